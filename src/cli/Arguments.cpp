@@ -1,0 +1,126 @@
+#include "cli/Arguments.h"
+
+#include "core/NumberText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace skyvane::cli {
+
+namespace {
+
+const OptionSpec& FindSpec(const std::string& name, const std::vector<OptionSpec>& specs)
+{
+    auto it = std::find_if(specs.begin(), specs.end(),
+                           [&](const OptionSpec& s) { return s.Name == name; });
+    if (it == specs.end())
+        throw ArgumentError(name + ": unknown option (see --help)");
+    return *it;
+}
+
+double PositiveNumber(const std::string& name, const std::string& text)
+{
+    if (ValidationCode(text) != 0)
+        throw ArgumentError(name + ": '" + text + "' is not a number");
+    const double value = ParseNumber(text);
+    if (!(value > 0) || !std::isfinite(value))
+        throw ArgumentError(name + ": '" + text + "' must be above 0");
+    return value;
+}
+
+void ReadValue(ParsedOption& option, const OptionSpec& spec, const std::string& text)
+{
+    option.Text = text;
+    switch (spec.Kind) {
+    case OptionKind::Flag:
+        break;
+    case OptionKind::Whole: {
+        const auto value = ParseWhole(text);
+        if (!value)
+            throw ArgumentError(spec.Name + ": '" + text + "' is not a whole number");
+        if (*value < spec.Min || *value > spec.Max)
+            throw ArgumentError(spec.Name + ": " + text + " is outside " + std::to_string(spec.Min) +
+                                ".." + std::to_string(spec.Max));
+        option.Whole = *value;
+        break;
+    }
+    case OptionKind::OnOff:
+        if (text != "on" && text != "off")
+            throw ArgumentError(spec.Name + ": '" + text + "' must be on or off");
+        option.Whole = text == "on" ? 1 : 0;
+        break;
+    case OptionKind::Text:
+        if (ValidationCode(text) == 0)
+            option.Number = ParseNumber(text);
+        break;
+    case OptionKind::Ratio: {
+        const auto colon = text.find(':');
+        if (colon == std::string::npos)
+            throw ArgumentError(spec.Name + ": '" + text + "' must be P:M");
+        option.First = PositiveNumber(spec.Name, text.substr(0, colon));
+        option.Second = PositiveNumber(spec.Name, text.substr(colon + 1));
+        break;
+    }
+    }
+}
+
+} // namespace
+
+std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
+                                       const std::vector<OptionSpec>& specs)
+{
+    std::vector<ParsedOption> parsed;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = name.substr(eq + 1);
+            name = name.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec& spec = FindSpec(name, specs);
+        ParsedOption option;
+        option.Name = spec.Name;
+        if (spec.Kind == OptionKind::Flag) {
+            if (inlineValue)
+                throw ArgumentError(name + ": takes no value");
+        } else if (!inlineValue) {
+            if (i + 1 >= args.size())
+                throw ArgumentError(name + ": missing value");
+            value = args[++i];
+        }
+        ReadValue(option, spec, value);
+        parsed.push_back(option);
+    }
+    return parsed;
+}
+
+std::string OptionsHelp(const std::vector<OptionSpec>& specs)
+{
+    std::string out;
+    for (const OptionSpec& s : specs) {
+        std::string left = "  " + s.Name;
+        switch (s.Kind) {
+        case OptionKind::Whole:
+            left += " " + std::to_string(s.Min) + ".." + std::to_string(s.Max);
+            break;
+        case OptionKind::OnOff:
+            left += " on|off";
+            break;
+        case OptionKind::Text:
+            left += " VALUE";
+            break;
+        case OptionKind::Ratio:
+            left += " P:M";
+            break;
+        case OptionKind::Flag:
+            break;
+        }
+        left.resize(std::max<std::size_t>(left.size() + 1, 34), ' ');
+        out += left + s.Help + "\n";
+    }
+    return out;
+}
+
+} // namespace skyvane::cli

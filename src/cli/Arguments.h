@@ -1,0 +1,42 @@
+#pragma once
+// A small command-line parser: options are declared with their kind and range, and the parsed
+// options are kept in the order given, so a later option overrides an earlier one (or a file).
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace skyvane::cli {
+
+class ArgumentError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class OptionKind { Flag, Whole, OnOff, Text, Ratio };
+
+struct OptionSpec {
+    std::string Name; // with the leading dashes
+    OptionKind Kind;
+    std::int64_t Min = 0;
+    std::int64_t Max = 0;
+    std::string Help;
+};
+
+struct ParsedOption {
+    std::string Name;
+    std::int64_t Whole = 0;   // Whole, and OnOff as 0/1
+    std::string Text;         // Text, and the raw value of every kind
+    double First = 0;         // Ratio P:M
+    double Second = 0;
+    double Number = 0;        // a real number value (Text options read with ParseNumber)
+};
+
+// Throws ArgumentError naming the argument on anything unknown, missing or out of range.
+std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
+                                       const std::vector<OptionSpec>& specs);
+
+std::string OptionsHelp(const std::vector<OptionSpec>& specs);
+
+} // namespace skyvane::cli

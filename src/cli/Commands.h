@@ -1,0 +1,13 @@
+#pragma once
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace skyvane::cli {
+
+// Runs one command line (without the program name); returns the exit status. Bad arguments throw
+// ArgumentError, calculation and file faults throw skyvane::Fault.
+int Run(const std::vector<std::string>& args, std::ostream& out);
+
+} // namespace skyvane::cli

@@ -1,0 +1,93 @@
+#include "cli/Setup.h"
+
+#include "core/Maths.h"
+#include "core/Planform.h"
+
+namespace skyvane::cli {
+
+std::vector<OptionSpec> PropellerOptionSpecs()
+{
+    return {
+        {"--blades", OptionKind::Whole, 1, 10, "number of blades (2)"},
+        {"--diameter", OptionKind::Whole, 10, 10000, "diameter, mm (250)"},
+        {"--width", OptionKind::Whole, 5, 3000, "blade width, mm (23)"},
+        {"--style", OptionKind::Whole, 1, 5, "blade planform style (3)"},
+        {"--spinner", OptionKind::Whole, 0, 10000, "spinner diameter, mm (0)"},
+        {"--cut-spinner", OptionKind::OnOff, 0, 1, "spinner cuts the planform (on)"},
+        {"--pitch", OptionKind::Whole, 10, 10000, "pitch at 75 % of the radius, mm (150)"},
+        {"--tip", OptionKind::Whole, 0, 150, "tip pitch, % of the 75 % pitch (100)"},
+        {"--root", OptionKind::Whole, 0, 150, "root pitch, % of the 75 % pitch (100)"},
+        {"--section", OptionKind::Whole, 1, 8, "aerofoil section (1)"},
+        {"--auto-reynolds", OptionKind::Flag, 0, 0, "each station uses its own Reynolds number"},
+        {"--altitude", OptionKind::Whole, 0, 10000, "altitude, m (50)"},
+        {"--water", OptionKind::Flag, 0, 0, "the propeller works in water (1000 kg/m3)"},
+        {"--kmh", OptionKind::Whole, 0, 999, "air speed, km/h (5)"},
+        {"--rpm", OptionKind::Whole, 1, 30000, "revolutions per minute (10000)"},
+        {"--ducted-fan", OptionKind::Flag, 0, 0, "a ducted fan (constant-chord style 1)"},
+    };
+}
+
+bool ApplyPropellerOption(PropellerSetup& setup, const ParsedOption& o)
+{
+    PropellerInputs& in = setup.Inputs;
+    const int v = static_cast<int>(o.Whole);
+    if (o.Name == "--blades")
+        in.BladeCount = v;
+    else if (o.Name == "--diameter")
+        in.DiameterMm = v;
+    else if (o.Name == "--width")
+        in.WidthMm = v;
+    else if (o.Name == "--style") {
+        in.BladeStyle = v;
+        setup.StyleGiven = true;
+    } else if (o.Name == "--spinner")
+        setup.SpinnerMm = v;
+    else if (o.Name == "--cut-spinner")
+        in.CutSpinner = v != 0;
+    else if (o.Name == "--pitch")
+        in.PitchMm = v;
+    else if (o.Name == "--tip")
+        in.TipPct = v;
+    else if (o.Name == "--root")
+        in.RootPct = v;
+    else if (o.Name == "--section")
+        setup.Section = v;
+    else if (o.Name == "--auto-reynolds")
+        in.AutoReynolds = true;
+    else if (o.Name == "--altitude")
+        setup.AltitudeM = v;
+    else if (o.Name == "--water")
+        setup.Water = true;
+    else if (o.Name == "--kmh")
+        in.Kmh = v;
+    else if (o.Name == "--rpm")
+        in.Rpm = v;
+    else if (o.Name == "--ducted-fan")
+        in.Device = DeviceKind::DuctedFan;
+    else
+        return false;
+    return true;
+}
+
+void StartUpPropeller(PropellerState& p, const PropellerSetup& setup)
+{
+    PropellerInputs in = setup.Inputs;
+    if (in.Device == DeviceKind::DuctedFan) {
+        if (setup.StyleGiven && in.BladeStyle != 1)
+            throw ArgumentError("--ducted-fan: a ducted fan has the constant-chord style 1, not --style " +
+                                std::to_string(in.BladeStyle));
+        in.BladeStyle = 1;
+    }
+    p = PropellerState{};
+    p.Section = setup.Section;
+    AirDensity(p, setup.AltitudeM);
+    if (setup.Water)
+        p.Density = 1000;
+    p.BladeStyle = in.BladeStyle;
+    p.CutSpinner = in.CutSpinner;
+    p.SpinnerStations = SpinnerStationsFor(LimitSpinner(setup.SpinnerMm, in.DiameterMm), in.DiameterMm);
+    ChordDistribution(p);
+    RecalculatePropeller(p, in, std::nullopt);
+}
+
+} // namespace skyvane::cli

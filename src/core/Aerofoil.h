@@ -1,0 +1,56 @@
+#pragma once
+// The eight built-in aerofoil sections and the lift/drag lookup: linear in Reynolds number
+// between the two bracketing polars, linear in angle inside the merged polar, and closed
+// formulas beyond it that carry the section into and past the stall up to +-80 degrees.
+
+#include <array>
+#include <string>
+
+namespace skyvane {
+
+inline constexpr int SectionCount = 8;
+inline constexpr int PolarRows = 21;
+inline constexpr int MaxPolars = 6;
+
+struct PolarRow {
+    double Alpha; // [deg]
+    double Lift;  // CL
+    double Drag;  // CD (profile)
+};
+
+using Polar = std::array<PolarRow, PolarRows>;
+
+struct SectionData {
+    // Ascending, ended by the first 0 (a seventh slot that is always 0).
+    std::array<int, MaxPolars + 1> Reynolds;
+    std::array<Polar, MaxPolars> Polars;
+};
+
+// Index 0 is section 1.
+extern const std::array<SectionData, SectionCount> SectionTable;
+
+// Display name of a section; empty for a number outside 1..8.
+std::string SectionName(int section);
+
+// The polar merged for one section and Reynolds number. Every call with the same pair merges the
+// same values, so keeping the last one between calls changes no result; it spares the merge in
+// the 100 stations of an integration, which all use one Reynolds number unless it is automatic.
+struct FoilWorkArea {
+    bool Valid = false;
+    int Section = 0;
+    int Reynolds = 0;
+    Polar Merged{};
+};
+
+// A section number outside 1..8 is taken as the nearest valid one, so a damaged value can never
+// read outside the tables.
+int ValidSection(int section);
+
+void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alpha,
+                      double& LiftCoeff, double& DragCoeff);
+
+// The same without a kept work area.
+void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff,
+                      double& DragCoeff);
+
+} // namespace skyvane

@@ -1,0 +1,64 @@
+#pragma once
+// Blade element theory: the thrust and torque of one blade at one station, their sum over the
+// blade, and the Reynolds number the sections are looked up at.
+//
+// Each station is a strip of width dr at radius r. The local flow is the vector sum of the axial
+// speed V and the rotational speed 2*pi*r*n; the blade angle minus the inflow angle is the angle
+// of attack; lift and drag per unit span come from the section polar at that angle and are
+// resolved along the axis (thrust) and the rotation (torque). A free propeller loses lift towards
+// the tip (an exponential tip factor from the induced drag CL^2 / (pi * aspect ratio)); a ducted
+// fan has neither tip loss nor induced drag.
+
+#include "core/PropellerState.h"
+
+#include <optional>
+
+namespace skyvane {
+
+// Kinematic viscosity reciprocals [m*s/kg]: air 1/55885 Pa*s, water 1/1000 Pa*s.
+inline constexpr double AirViscosityReciprocal = 55885;
+inline constexpr double WaterViscosityReciprocal = 1000;
+inline constexpr double WaterDensityThreshold = 2; // [kg/m3]: any denser fluid is water
+
+// Reynolds number Density * K * length * speed, cut to a whole number; a value beyond the signed
+// 32-bit range saturates instead of failing.
+int ReynoldsNumber(double density, double length, double speed);
+
+// One blade at one station: dThrust [N], dTorque [N*m]. Writes LiftCoeff and DragCoeff.
+void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
+                  double RevsPerSec, double AirSpeed);
+
+// The whole propeller at the given speeds. A negative sum per blade counts as 0; efficiency is
+// thrust power over shaft power in percent, 0 when no power is absorbed.
+void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
+                          double RevsPerSec, double AirSpeed, double& Efficiency);
+
+// What the Reynolds box and the tip-speed gauge show for one station.
+struct StationReading {
+    int Reynolds = 0;
+    double Speed = 0;        // W [m/s]
+    bool GaugeVisible = false;
+    int GaugeProgress = 200; // 200..340 while visible
+};
+
+inline constexpr double GaugeThreshold = 230; // [m/s], Mach 0.7 at sea level
+
+// Sets FixedReynolds from the flow at station 5..100. The rotational speed used is half the one
+// BladeElement sees at that station (pi, not 2*pi). That is deliberate: the built-in polars and
+// the reference figures were matched with this number, so changing it would shift every result.
+StationReading StationReynolds(PropellerState& p, int Station);
+
+// Integrates at the record's own speeds into Thrust, Torque, Power, Efficiency.
+void Integrate(PropellerState& p);
+
+// The main window's recalculation without a window: inputs, integration, the Reynolds number at
+// station 75, and a second integration when the number shown changes. `shownReynolds` is the
+// number shown before (none at start-up, when the box is empty).
+struct Recalculation {
+    StationReading Reading;
+    bool SecondPass = false;
+};
+Recalculation RecalculatePropeller(PropellerState& p, const PropellerInputs& in,
+                                   std::optional<int> shownReynolds);
+
+} // namespace skyvane

@@ -1,0 +1,235 @@
+// Worked examples of the whole propeller calculation, with the built-in polars.
+
+#include "core/Maths.h"
+#include "core/Planform.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+
+using namespace skyvane;
+
+namespace {
+
+// The reference figures hold to a few per cent; these bounds are tighter, around what the table
+// itself gives, so that a changed formula shows.
+constexpr double ThrustTolerance = 0.01; // [N]
+constexpr double PowerTolerance = 0.5;   // [W]
+
+// The main window's start-up: section 1, density at 50 m, style-3 planform, no spinner.
+PropellerState StartUp(const PropellerInputs& in = {})
+{
+    PropellerState p;
+    p.Section = 1;
+    AirDensity(p, 50);
+    p.BladeStyle = in.BladeStyle;
+    p.CutSpinner = in.CutSpinner;
+    ChordDistribution(p);
+    RecalculatePropeller(p, in, std::nullopt);
+    return p;
+}
+
+PropellerInputs With(void (*change)(PropellerInputs&))
+{
+    PropellerInputs in;
+    change(in);
+    return in;
+}
+
+} // namespace
+
+TEST(Propeller, StartUpFigures)
+{
+    const PropellerState p = StartUp();
+    EXPECT_EQ(p.FixedReynolds, 77094);
+    EXPECT_NEAR(p.Thrust, 8.99, ThrustTolerance);
+    EXPECT_NEAR(p.Torque, 0.3265, 0.0005);
+    EXPECT_NEAR(p.Power, 342, PowerTolerance);
+    EXPECT_NEAR(p.Efficiency, 3.65, 0.01);
+    EXPECT_NEAR(p.MeanChord, 0.0198, 0.0002);
+}
+
+TEST(Propeller, FirstPassUsesTheLowestPolarThenTheSecondReplacesIt)
+{
+    PropellerState p;
+    p.Section = 1;
+    AirDensity(p, 50);
+    p.BladeStyle = 3;
+    p.CutSpinner = true;
+    ChordDistribution(p);
+    const PropellerInputs in;
+    ReadInputs(p, in);
+    Integrate(p); // FixedReynolds still 0
+    EXPECT_NEAR(p.Thrust, 6.26, ThrustTolerance);
+
+    const Recalculation first = RecalculatePropeller(p, in, std::nullopt);
+    EXPECT_TRUE(first.SecondPass);
+    EXPECT_NEAR(p.Thrust, 8.99, ThrustTolerance);
+    const double thrust = p.Thrust;
+    const Recalculation again = RecalculatePropeller(p, in, first.Reading.Reynolds);
+    EXPECT_FALSE(again.SecondPass); // the number shown did not change
+    EXPECT_EQ(p.Thrust, thrust);
+}
+
+TEST(Propeller, OtherWorkingConditions)
+{
+    const struct {
+        const char* name;
+        PropellerInputs in;
+        int reynolds;
+        double thrust, power, efficiency;
+    } cases[] = {
+        {"50 km/h", With([](PropellerInputs& in) { in.Kmh = 50; }), 80089, 11.25, 284.5, 54.9},
+        {"automatic Reynolds", With([](PropellerInputs& in) { in.AutoReynolds = true; }), 77094,
+         9.26, 335, 3.84},
+        {"standing still", With([](PropellerInputs& in) { in.Kmh = 0; }), 77064, 8.84, 366.7, 0},
+    };
+    for (const auto& c : cases) {
+        const PropellerState p = StartUp(c.in);
+        EXPECT_EQ(p.FixedReynolds, c.reynolds) << c.name;
+        EXPECT_NEAR(p.Thrust, c.thrust, ThrustTolerance) << c.name;
+        EXPECT_NEAR(p.Power, c.power, PowerTolerance) << c.name;
+        EXPECT_NEAR(p.Efficiency, c.efficiency, 0.05) << c.name;
+    }
+    EXPECT_EQ(StartUp(With([](PropellerInputs& in) { in.Kmh = 0; })).Efficiency, 0);
+}
+
+TEST(Propeller, ThreeBladesAreExactlyOneAndAHalfTimesTwo)
+{
+    const PropellerState two = StartUp();
+    const PropellerState three = StartUp(With([](PropellerInputs& in) { in.BladeCount = 3; }));
+    EXPECT_EQ(three.Thrust, two.Thrust * 1.5);
+    EXPECT_EQ(three.Torque, two.Torque * 1.5);
+    EXPECT_DOUBLE_EQ(three.Power, two.Power * 1.5);
+    EXPECT_DOUBLE_EQ(three.Efficiency, two.Efficiency);
+}
+
+TEST(Propeller, DuctedFanHasNoTipLossNorInducedDrag)
+{
+    // On the style-3 planform, as the reference figure was computed: near 12.5 N and 290 W.
+    PropellerState fan = StartUp(With([](PropellerInputs& in) { in.Device = DeviceKind::DuctedFan; }));
+    EXPECT_NEAR(fan.Thrust, 12.5, 0.05);
+    EXPECT_NEAR(fan.Power, 290, 1);
+
+    // At the last station a propeller's lift counts nothing; a fan's does.
+    PropellerState prop = StartUp();
+    double propThrust = 0, propTorque = 0, fanThrust = 0, fanTorque = 0;
+    BladeElement(prop, 100, propThrust, propTorque, prop.RevsPerSec, prop.AirSpeed);
+    const double phi = std::atan(prop.AirSpeed / (prop.Diameter / 2 * 2 * M_PI * prop.RevsPerSec));
+    const double drag = propTorque / (prop.Diameter / 2) / std::cos(phi);
+    EXPECT_LT(propThrust, 0);
+    EXPECT_GT(propTorque, 0);
+    EXPECT_NEAR(propThrust, -drag * std::sin(phi), 1e-12);
+    BladeElement(fan, 100, fanThrust, fanTorque, fan.RevsPerSec, fan.AirSpeed);
+    EXPECT_GT(fanThrust, 0);
+}
+
+TEST(BladeElement, StationsOfTheStartUpPropeller)
+{
+    PropellerState p = StartUp();
+    double dT = 0, dQ = 0;
+    BladeElement(p, 1, dT, dQ, p.RevsPerSec, p.AirSpeed);
+    EXPECT_NEAR(p.DragCoeff, 0.79, 0.01); // beyond the polar at about 40 degrees
+    EXPECT_LT(dT, 0);
+
+    BladeElement(p, 75, dT, dQ, p.RevsPerSec, p.AirSpeed);
+    EXPECT_GT(dT, 0);
+    EXPECT_GT(dQ, 0);
+    const double fixedThrust = dT;
+    p.AutoReynolds = true; // its own number, about twice FixedReynolds
+    EXPECT_NEAR(ReynoldsNumber(p.Density, p.BladeWidth, 98.2), 2 * p.FixedReynolds, 2000);
+    BladeElement(p, 75, dT, dQ, p.RevsPerSec, p.AirSpeed);
+    EXPECT_GT(dT, fixedThrust);
+
+    p.SpinnerStations = 75;
+    BladeElement(p, 75, dT, dQ, p.RevsPerSec, p.AirSpeed);
+    EXPECT_EQ(dT, 0);
+    EXPECT_EQ(dQ, 0);
+}
+
+TEST(StationReynolds, GaugeWarnsAboveMachPointSeven)
+{
+    const PropellerState quiet = StartUp();
+    PropellerState p = quiet;
+    const StationReading start = StationReynolds(p, 75);
+    EXPECT_FALSE(start.GaugeVisible);
+    EXPECT_NEAR(start.Speed, 49.1, 0.05);
+
+    PropellerState fast = StartUp(With([](PropellerInputs& in) {
+        in.DiameterMm = 500;
+        in.Rpm = 30000;
+    }));
+    const StationReading r = StationReynolds(fast, 75);
+    EXPECT_GT(r.Speed, 294);
+    EXPECT_LT(r.Speed, 295);
+    EXPECT_TRUE(r.GaugeVisible);
+    EXPECT_EQ(r.GaugeProgress, 294);
+    EXPECT_NEAR(r.Reynolds, 462000, 1000);
+
+    const StationReading tip = StationReynolds(fast, 100); // W above 339: full scale
+    EXPECT_EQ(tip.GaugeProgress, 340);
+}
+
+TEST(StationReynolds, SaturatesBeyondTheIntegerRange)
+{
+    // Metres of blade at full speed in water: the number does not fit in 32 bits.
+    PropellerState p = StartUp(With([](PropellerInputs& in) {
+        in.DiameterMm = 10000;
+        in.WidthMm = 3000;
+        in.Rpm = 30000;
+    }));
+    p.Density = 1000;
+    StationReynolds(p, 75);
+    EXPECT_EQ(p.FixedReynolds, INT_MAX);
+    Integrate(p);
+    EXPECT_TRUE(std::isfinite(p.Thrust));
+    p.AutoReynolds = true;
+    Integrate(p);
+    EXPECT_TRUE(std::isfinite(p.Thrust));
+    EXPECT_EQ(ReynoldsNumber(1000, 3, 1e9), INT_MAX);
+}
+
+TEST(PropellerInputs, ConversionAndDensity)
+{
+    PropellerState p;
+    p.MeanChordRatio = 0.5;
+    PropellerInputs in;
+    in.Kmh = 0;
+    in.Rpm = 1;
+    in.TipPct = 0;
+    in.RootPct = 150;
+    ReadInputs(p, in);
+    EXPECT_EQ(p.AirSpeed, 0);
+    EXPECT_DOUBLE_EQ(p.RevsPerSec, 1.0 / 60);
+    EXPECT_EQ(p.TipPitch, 0);
+    EXPECT_DOUBLE_EQ(p.RootPitch, 0.225);
+    EXPECT_DOUBLE_EQ(p.MeanChord, 0.0115);
+
+    const struct {
+        int altitude;
+        double density;
+    } air[] = {{0, 1.2275}, {50, 1.2214}, {10000, 0.4183}};
+    for (const auto& c : air) {
+        const std::string text = AirDensity(p, c.altitude);
+        EXPECT_EQ(text.substr(0, 8), "        ");
+        EXPECT_NEAR(p.Density, c.density, 0.0001) << c.altitude;
+    }
+    EXPECT_EQ(AirDensity(p, 50), "        1.22140275816017");
+    EXPECT_EQ(p.Density, 1.22140275816017); // the shown 15 digits, not exp(0.2) itself
+    AirDensity(p, 3478);
+    const double below = p.Density;
+    AirDensity(p, 3479);
+    EXPECT_NEAR(below, p.Density, 1e-4);
+    EXPECT_NEAR(p.Density, 0.87, 0.01);
+}
+
+TEST(PropellerInputs, SpinnerRule)
+{
+    EXPECT_EQ(LimitSpinner(300, 250), 250);
+    EXPECT_EQ(LimitSpinner(250, 250), 250);
+    EXPECT_EQ(LimitSpinner(40, 250), 40);
+    EXPECT_EQ(SpinnerStationsFor(250, 250), 100);
+    EXPECT_EQ(SpinnerStationsFor(50, 250), 20);
+    EXPECT_EQ(SpinnerStationsFor(33, 250), 13);
+}
