@@ -39,8 +39,8 @@ void ReadValue(ParsedOption& option, const OptionSpec& spec, const std::string& 
         if (!value)
             throw ArgumentError(spec.Name + ": '" + text + "' is not a whole number");
         if (*value < spec.Min || *value > spec.Max)
-            throw ArgumentError(spec.Name + ": " + text + " is outside " + std::to_string(spec.Min) +
-                                ".." + std::to_string(spec.Max));
+            throw ArgumentError(spec.Name + ": " + text + " is outside " +
+                                std::to_string(spec.Min) + ".." + std::to_string(spec.Max));
         option.Whole = *value;
         break;
     }

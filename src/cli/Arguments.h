@@ -10,7 +10,7 @@
 namespace skyvane::cli {
 
 class ArgumentError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -26,11 +26,11 @@ struct OptionSpec {
 
 struct ParsedOption {
     std::string Name;
-    std::int64_t Whole = 0;   // Whole, and OnOff as 0/1
-    std::string Text;         // Text, and the raw value of every kind
-    double First = 0;         // Ratio P:M
+    std::int64_t Whole = 0; // Whole, and OnOff as 0/1
+    std::string Text;       // Text, and the raw value of every kind
+    double First = 0;       // Ratio P:M
     double Second = 0;
-    double Number = 0;        // a real number value (Text options read with ParseNumber)
+    double Number = 0; // a real number value (Text options read with ParseNumber)
 };
 
 // Throws ArgumentError naming the argument on anything unknown, missing or out of range.

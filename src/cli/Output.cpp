@@ -57,8 +57,8 @@ void WritePropellerTable(std::ostream& out, const PropellerState& p, const Prope
     };
     row("Device", fan ? "Ducted Fan" : "Propeller");
     row("Blades", std::to_string(in.BladeCount) + ", style " + std::to_string(p.BladeStyle));
-    row("Diameter", std::to_string(in.DiameterMm) + " mm, blade width " +
-                        std::to_string(in.WidthMm) + " mm");
+    row("Diameter",
+        std::to_string(in.DiameterMm) + " mm, blade width " + std::to_string(in.WidthMm) + " mm");
     row("Pitch", std::to_string(in.PitchMm) + " mm at 75 %, tip " + std::to_string(in.TipPct) +
                      " %, root " + std::to_string(in.RootPct) + " %");
     row("Section", std::to_string(p.Section) + " " + SectionName(p.Section));

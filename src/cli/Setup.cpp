@@ -74,8 +74,9 @@ void StartUpPropeller(PropellerState& p, const PropellerSetup& setup)
     PropellerInputs in = setup.Inputs;
     if (in.Device == DeviceKind::DuctedFan) {
         if (setup.StyleGiven && in.BladeStyle != 1)
-            throw ArgumentError("--ducted-fan: a ducted fan has the constant-chord style 1, not --style " +
-                                std::to_string(in.BladeStyle));
+            throw ArgumentError(
+                "--ducted-fan: a ducted fan has the constant-chord style 1, not --style " +
+                std::to_string(in.BladeStyle));
         in.BladeStyle = 1;
     }
     p = PropellerState{};
@@ -85,7 +86,8 @@ void StartUpPropeller(PropellerState& p, const PropellerSetup& setup)
         p.Density = 1000;
     p.BladeStyle = in.BladeStyle;
     p.CutSpinner = in.CutSpinner;
-    p.SpinnerStations = SpinnerStationsFor(LimitSpinner(setup.SpinnerMm, in.DiameterMm), in.DiameterMm);
+    p.SpinnerStations =
+        SpinnerStationsFor(LimitSpinner(setup.SpinnerMm, in.DiameterMm), in.DiameterMm);
     ChordDistribution(p);
     RecalculatePropeller(p, in, std::nullopt);
 }

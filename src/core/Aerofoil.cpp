@@ -9,9 +9,8 @@ namespace skyvane {
 namespace {
 
 constexpr std::array<const char*, SectionCount> SectionNames = {
-    "N.A.C.A. 4412",     "SELIG S-3021-095-84",    "SELIG S-2021-101-83",
-    "EPPLER 205",        "EPPLER 222",             "Gottingen 795",
-    "Gottingen Curved Plate", "Gottingen Flat Plate"};
+    "N.A.C.A. 4412", "SELIG S-3021-095-84", "SELIG S-2021-101-83",    "EPPLER 205",
+    "EPPLER 222",    "Gottingen 795",       "Gottingen Curved Plate", "Gottingen Flat Plate"};
 
 void MergePolar(FoilWorkArea& work, int section, int reynolds)
 {
@@ -55,7 +54,10 @@ std::string SectionName(int section)
     return SectionNames[static_cast<std::size_t>(section - 1)];
 }
 
-int ValidSection(int section) { return std::clamp(section, 1, SectionCount); }
+int ValidSection(int section)
+{
+    return std::clamp(section, 1, SectionCount);
+}
 
 void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alpha,
                       double& LiftCoeff, double& DragCoeff)
@@ -87,8 +89,7 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
     DragCoeff = 1.2185 * std::abs(std::sin(a));
 }
 
-void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff,
-                      double& DragCoeff)
+void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff, double& DragCoeff)
 {
     FoilWorkArea work;
     FoilCoefficients(work, Section, Reynolds, Alpha, LiftCoeff, DragCoeff);

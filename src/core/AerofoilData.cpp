@@ -5,10 +5,10 @@
 // the Reynolds number, the first and last rows and the highest lift coefficient with its angle are
 // the published bounds; the NACA 4412 polar at Re 250000 is the complete measured polar. The other
 // rows were reconstructed from XFOIL 6.99 runs (Ncrit 9) on the UIUC coordinates of the sections,
-// shifted and scaled onto the fixed points; the low-Reynolds NACA 4412, curved and flat plate polars
-// use a smooth lift curve and a parabolic drag bucket instead, and NACA 4412 at Re 75000 was fitted
-// to the measured whole-propeller figures. These are honest reconstructions, not the original
-// wind-tunnel measurements. Every value has at most four significant digits.
+// shifted and scaled onto the fixed points; the low-Reynolds NACA 4412, curved and flat plate
+// polars use a smooth lift curve and a parabolic drag bucket instead, and NACA 4412 at Re 75000 was
+// fitted to the measured whole-propeller figures. These are honest reconstructions, not the
+// original wind-tunnel measurements. Every value has at most four significant digits.
 //
 // Generated once from that table; edit the numbers here, not by hand elsewhere.
 

@@ -9,25 +9,25 @@
 namespace skyvane {
 
 class Fault : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 // Division by zero, overflow or an invalid floating-point operation.
 class ArithmeticFault : public Fault {
-public:
+  public:
     using Fault::Fault;
 };
 
 // A text that had to be a number and is not.
 class ConvertError : public Fault {
-public:
+  public:
     using Fault::Fault;
 };
 
 // A file that cannot be created, opened, read or written in full.
 class FileError : public Fault {
-public:
+  public:
     using Fault::Fault;
 };
 

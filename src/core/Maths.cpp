@@ -45,8 +45,8 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
     const double theta = std::atan(pitch / (r * 2 * Pi));
     const double alpha = (theta - phi) * 180 * (1 / Pi);
     const double W2 = V * V + Vr * Vr;
-    const int Re = p.AutoReynolds ? ReynoldsNumber(p.Density, p.BladeWidth, std::sqrt(W2))
-                                  : p.FixedReynolds;
+    const int Re =
+        p.AutoReynolds ? ReynoldsNumber(p.Density, p.BladeWidth, std::sqrt(W2)) : p.FixedReynolds;
     FoilCoefficients(p.Foil, p.Section, Re, alpha, p.LiftCoeff, p.DragCoeff);
     const double CL = p.LiftCoeff;
     const double CD = p.DragCoeff;
@@ -59,8 +59,8 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
     }
 
     if (i > p.SpinnerStations) {
-        const double q = p.Density * dr * p.BladeWidth * p.ChordRatio[static_cast<std::size_t>(i)] *
-                         0.5 * W2;
+        const double q =
+            p.Density * dr * p.BladeWidth * p.ChordRatio[static_cast<std::size_t>(i)] * 0.5 * W2;
         const double dL = CL * q * F;
         const double dD = (CD + CDi) * q;
         dThrust = dL * std::cos(phi) - dD * std::sin(phi);

@@ -36,7 +36,7 @@ void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, dou
 // What the Reynolds box and the tip-speed gauge show for one station.
 struct StationReading {
     int Reynolds = 0;
-    double Speed = 0;        // W [m/s]
+    double Speed = 0; // W [m/s]
     bool GaugeVisible = false;
     int GaugeProgress = 200; // 200..340 while visible
 };

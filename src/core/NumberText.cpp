@@ -12,7 +12,10 @@ namespace {
 
 constexpr int SignificantDigits = 15;
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 std::string StripTrailingZeros(std::string digits)
 {
@@ -43,8 +46,8 @@ std::string FormatGeneral(double value)
     const std::size_t ePos = text.find('e');
     std::string digits = text.substr(start, 1) + text.substr(start + 2, ePos - start - 2);
     int exponent = 0;
-    std::from_chars(text.data() + ePos + (text[ePos + 1] == '+' ? 2 : 1),
-                    text.data() + text.size(), exponent);
+    std::from_chars(text.data() + ePos + (text[ePos + 1] == '+' ? 2 : 1), text.data() + text.size(),
+                    exponent);
     digits = StripTrailingZeros(digits);
 
     std::string out = negative ? "-" : "";
@@ -141,8 +144,14 @@ double RoundHalfEven(double value)
     return std::fmod(floor, 2.0) == 0.0 ? floor : floor + 1.0;
 }
 
-double Trunc(double value) { return std::trunc(value); }
+double Trunc(double value)
+{
+    return std::trunc(value);
+}
 
-std::string FormatWhole(std::int64_t value) { return std::to_string(value); }
+std::string FormatWhole(std::int64_t value)
+{
+    return std::to_string(value);
+}
 
 } // namespace skyvane

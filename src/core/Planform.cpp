@@ -8,7 +8,10 @@ namespace skyvane {
 namespace {
 
 // x^p taken as exp(p ln x), the form every station uses.
-double Power(double x, double p) { return std::exp(p * std::log(x)); }
+double Power(double x, double p)
+{
+    return std::exp(p * std::log(x));
+}
 
 double EllipseArc(double x, double power, double centre, double semiAxis)
 {
@@ -52,7 +55,8 @@ void ChordDistribution(PropellerState& p)
         for (int i = 1; i <= S; ++i)
             p.ChordRatio[static_cast<std::size_t>(i)] = 0;
         for (int j = 1; j <= M; ++j) {
-            p.ChordRatio[static_cast<std::size_t>(S + j)] = ChordFunction(p.BladeStyle, double(j) / M);
+            p.ChordRatio[static_cast<std::size_t>(S + j)] =
+                ChordFunction(p.BladeStyle, double(j) / M);
             sum += p.ChordRatio[static_cast<std::size_t>(S + j)];
         }
         p.MeanChordRatio = sum / M;

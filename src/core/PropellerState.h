@@ -14,29 +14,29 @@ inline constexpr int StationCount = 100;
 enum class DeviceKind { Propeller, DuctedFan };
 
 struct PropellerState {
-    int FixedReynolds = 0;      // Reynolds number used for every station while AutoReynolds is off
-    double Density = 0;         // [kg/m3]; 2 or more means water
-    double Diameter = 0;        // [m]
-    int SpinnerStations = 0;    // stations from the axis covered by the spinner, 0..100
-    int Section = 0;            // aerofoil section 1..8
+    int FixedReynolds = 0;   // Reynolds number used for every station while AutoReynolds is off
+    double Density = 0;      // [kg/m3]; 2 or more means water
+    double Diameter = 0;     // [m]
+    int SpinnerStations = 0; // stations from the axis covered by the spinner, 0..100
+    int Section = 0;         // aerofoil section 1..8
     std::array<double, StationCount + 1> ChordRatio{}; // [1..100]: local chord / BladeWidth
-    double BladeWidth = 0;      // [m]
-    double MeanChordRatio = 0;  // mean of ChordRatio
-    double MeanChord = 0;       // [m]
-    double Pitch75 = 0;         // [m] geometric pitch at station 75
-    double RootPitch = 0;       // [m] at station 0
-    double TipPitch = 0;        // [m] at station 100
-    double DragCoeff = 0;       // profile drag coefficient of the station evaluated last
-    double LiftCoeff = 0;       // lift coefficient of the station evaluated last
-    double AirSpeed = 0;        // [m/s]
-    double RevsPerSec = 0;      // [rev/s]
-    double Thrust = 0;          // [N]
-    double Power = 0;           // [W]
-    double Torque = 0;          // [N*m]
-    double Efficiency = 0;      // [%]
+    double BladeWidth = 0;                             // [m]
+    double MeanChordRatio = 0;                         // mean of ChordRatio
+    double MeanChord = 0;                              // [m]
+    double Pitch75 = 0;                                // [m] geometric pitch at station 75
+    double RootPitch = 0;                              // [m] at station 0
+    double TipPitch = 0;                               // [m] at station 100
+    double DragCoeff = 0;  // profile drag coefficient of the station evaluated last
+    double LiftCoeff = 0;  // lift coefficient of the station evaluated last
+    double AirSpeed = 0;   // [m/s]
+    double RevsPerSec = 0; // [rev/s]
+    double Thrust = 0;     // [N]
+    double Power = 0;      // [W]
+    double Torque = 0;     // [N*m]
+    double Efficiency = 0; // [%]
     int BladeCount = 0;
     DeviceKind Device = DeviceKind::Propeller;
-    int BladeStyle = 0;         // planform 1..5
+    int BladeStyle = 0; // planform 1..5
     bool CutSpinner = false;
     bool AutoReynolds = false;
 
@@ -46,16 +46,16 @@ struct PropellerState {
 
 // The main window's inputs, as the integer positions of its controls.
 struct PropellerInputs {
-    int DiameterMm = 250;   // 10..10000
-    int WidthMm = 23;       // 5..3000
-    int Kmh = 5;            // 0..999
-    int Rpm = 10000;        // 1..30000
-    int PitchMm = 150;      // pitch at 75 % of the radius, 10..10000
-    int TipPct = 100;       // 0..150
-    int RootPct = 100;      // 0..150
-    int BladeCount = 2;     // 1..10
+    int DiameterMm = 250; // 10..10000
+    int WidthMm = 23;     // 5..3000
+    int Kmh = 5;          // 0..999
+    int Rpm = 10000;      // 1..30000
+    int PitchMm = 150;    // pitch at 75 % of the radius, 10..10000
+    int TipPct = 100;     // 0..150
+    int RootPct = 100;    // 0..150
+    int BladeCount = 2;   // 1..10
     DeviceKind Device = DeviceKind::Propeller;
-    int BladeStyle = 3;     // 1..5
+    int BladeStyle = 3; // 1..5
     bool CutSpinner = true;
     bool AutoReynolds = false;
 };

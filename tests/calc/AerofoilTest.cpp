@@ -156,7 +156,7 @@ TEST(FoilCoefficients, BeyondThePolar)
          1.2185 * std::sin(20 * Deg), 1e-12},
         {-20, -0.06, 0.42, 0.005},
         {90, 1.02 * std::exp(1 - std::sin(80 * Deg) / std::sin(15.8 * Deg)),
-         1.2185 * std::sin(80 * Deg), 1e-12}, // beyond 80 degrees counts as 80
+         1.2185 * std::sin(80 * Deg), 1e-12},               // beyond 80 degrees counts as 80
         {15.8, 1.02, 1.2185 * std::sin(15.8 * Deg), 1e-12}, // the end angle itself is outside
         {-7.33, -0.314, 1.2185 * std::sin(7.33 * Deg), 1e-12},
     };

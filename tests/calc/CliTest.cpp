@@ -27,7 +27,8 @@ std::map<std::string, std::string> JsonFields(std::string json)
     std::string item;
     while (std::getline(in, item, ',')) {
         const auto colon = item.find(':');
-        const auto key = item.substr(item.find('"') + 1, item.rfind('"', colon) - item.find('"') - 1);
+        const auto key =
+            item.substr(item.find('"') + 1, item.rfind('"', colon) - item.find('"') - 1);
         fields[key] = item.substr(colon + 2);
     }
     return fields;

@@ -18,17 +18,17 @@ TEST(NumberText, GeneralFormat)
         {-2.5, "-2.5"},
         {0.0, "0"},
         {-0.0, "0"},
-        {8990 * 0.001, "8.99"},                 // the display's cut value: noise hidden by 15 digits
+        {8990 * 0.001, "8.99"}, // the display's cut value: noise hidden by 15 digits
         {1.0 / 70, "0.0142857142857143"},
         {std::exp(0.2), "1.22140275816017"},
-        {1e-5, "0.00001"},                      // still fixed at the boundary
+        {1e-5, "0.00001"}, // still fixed at the boundary
         {1.5e-6, "1.5E-6"},
         {-2.5e-7, "-2.5E-7"},
         {999999999999999.0, "999999999999999"},
         {1e15, "1E15"},
         {123456789012345678.0, "1.23456789012346E17"},
         {0.99999999999999999, "1"},
-        {9.9999999999999999e-6, "0.00001"},     // rounds to 15 digits before choosing the notation
+        {9.9999999999999999e-6, "0.00001"}, // rounds to 15 digits before choosing the notation
     };
     for (const auto& c : cases)
         EXPECT_EQ(FormatGeneral(c.value), c.text) << c.value;
@@ -40,10 +40,9 @@ TEST(NumberText, ValidationCodeGivesPositionOfFirstBadCharacter)
         const char* text;
         int code;
     } cases[] = {
-        {"12", 0},       {"  -1.5e+3", 0}, {".5", 0},  {"5.", 0},    {"+7E2", 0},
-        {"", 1},         {"abc", 1},       {"1.2.3", 4}, {"1e", 3},  {"1e5x", 4},
-        {"1 ", 2},       {".", 2},         {"+", 2},   {"  ", 3},    {"--1", 2},
-        {"1,5", 2},      {"1e+", 4},
+        {"12", 0},  {"  -1.5e+3", 0}, {".5", 0},  {"5.", 0},   {"+7E2", 0}, {"", 1},
+        {"abc", 1}, {"1.2.3", 4},     {"1e", 3},  {"1e5x", 4}, {"1 ", 2},   {".", 2},
+        {"+", 2},   {"  ", 3},        {"--1", 2}, {"1,5", 2},  {"1e+", 4},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ValidationCode(c.text), c.code) << '"' << c.text << '"';
@@ -65,9 +64,18 @@ TEST(NumberText, ParseWholeTakesOnlyWholeDecimalNumbers)
         const char* text;
         std::optional<std::int64_t> value;
     } cases[] = {
-        {"0250", 250}, {"5", 5},          {"-3", -3},        {"+7", 7},
-        {" 12", 12},   {"1.0", {}},       {"", {}},          {"12a", {}},
-        {"+-5", {}},   {"-", {}},         {"99999999999999999999", {}}, {"12 ", {}},
+        {"0250", 250},
+        {"5", 5},
+        {"-3", -3},
+        {"+7", 7},
+        {" 12", 12},
+        {"1.0", {}},
+        {"", {}},
+        {"12a", {}},
+        {"+-5", {}},
+        {"-", {}},
+        {"99999999999999999999", {}},
+        {"12 ", {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseWhole(c.text), c.value) << '"' << c.text << '"';
@@ -77,8 +85,8 @@ TEST(NumberText, RoundingTakesHalvesToEvenAndTruncCutsTowardsZero)
 {
     const struct {
         double value, rounded;
-    } cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {6.5, 6}, {7.5, 8}, {-1.5, -2},
-                 {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}};
+    } cases[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {6.5, 6},    {7.5, 8},
+                 {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}, {-0.4, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(RoundHalfEven(c.value), c.rounded) << c.value;
     EXPECT_EQ(Trunc(-1.7), -1);

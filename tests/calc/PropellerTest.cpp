@@ -108,7 +108,8 @@ TEST(Propeller, ThreeBladesAreExactlyOneAndAHalfTimesTwo)
 TEST(Propeller, DuctedFanHasNoTipLossNorInducedDrag)
 {
     // On the style-3 planform, as the reference figure was computed: near 12.5 N and 290 W.
-    PropellerState fan = StartUp(With([](PropellerInputs& in) { in.Device = DeviceKind::DuctedFan; }));
+    PropellerState fan =
+        StartUp(With([](PropellerInputs& in) { in.Device = DeviceKind::DuctedFan; }));
     EXPECT_NEAR(fan.Thrust, 12.5, 0.05);
     EXPECT_NEAR(fan.Power, 290, 1);
 
