@@ -3,6 +3,7 @@
 #include "core/Aerofoil.h"
 #include "core/Maths.h"
 #include "core/Planform.h"
+#include "matching/Linker.h"
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +57,40 @@ void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PropellerPerformanceAutoReynolds);
+
+Model StartUpModel()
+{
+    Model m;
+    m.Propeller = StartUpPropeller();
+    m.Motor = StartMotorState();
+    m.Circuit = StartCircuitState();
+    return m;
+}
+
+void BM_SolveOperatingPoint(benchmark::State& state)
+{
+    Model m = StartUpModel();
+    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
+    int code = 0;
+    for (auto _ : state) {
+        SolveOperatingPoint(m, current, motorRpm, propRps, 5 / 3.6, thrust, efficiency, code);
+        benchmark::DoNotOptimize(thrust);
+    }
+}
+BENCHMARK(BM_SolveOperatingPoint);
+
+// The whole linked chart: every air speed from 1 km/h until the thrust is gone.
+void BM_SweepAirSpeed(benchmark::State& state)
+{
+    Model m = StartUpModel();
+    Sweep sweep;
+    for (auto _ : state) {
+        SweepAirSpeed(m, sweep);
+        benchmark::DoNotOptimize(sweep.Count);
+    }
+    state.counters["samples"] = sweep.Count;
+}
+BENCHMARK(BM_SweepAirSpeed)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 
+#include "core/Faults.h"
 #include "core/NumberText.h"
 
 #include <algorithm>
@@ -18,12 +19,19 @@ const OptionSpec& FindSpec(const std::string& name, const std::vector<OptionSpec
     return *it;
 }
 
+double Number(const std::string& name, const std::string& text)
+{
+    try {
+        return ParseNumber(text);
+    } catch (const ConvertError&) {
+        throw ArgumentError(name + ": '" + text + "' is not a number");
+    }
+}
+
 double PositiveNumber(const std::string& name, const std::string& text)
 {
-    if (ValidationCode(text) != 0)
-        throw ArgumentError(name + ": '" + text + "' is not a number");
-    const double value = ParseNumber(text);
-    if (!(value > 0) || !std::isfinite(value))
+    const double value = Number(name, text);
+    if (!(value > 0))
         throw ArgumentError(name + ": '" + text + "' must be above 0");
     return value;
 }
@@ -49,9 +57,10 @@ void ReadValue(ParsedOption& option, const OptionSpec& spec, const std::string& 
             throw ArgumentError(spec.Name + ": '" + text + "' must be on or off");
         option.Whole = text == "on" ? 1 : 0;
         break;
+    case OptionKind::Number:
+        option.Number = Number(spec.Name, text);
+        break;
     case OptionKind::Text:
-        if (ValidationCode(text) == 0)
-            option.Number = ParseNumber(text);
         break;
     case OptionKind::Ratio: {
         const auto colon = text.find(':');
@@ -108,8 +117,11 @@ std::string OptionsHelp(const std::vector<OptionSpec>& specs)
         case OptionKind::OnOff:
             left += " on|off";
             break;
+        case OptionKind::Number:
+            left += " X";
+            break;
         case OptionKind::Text:
-            left += " VALUE";
+            left += " FILE";
             break;
         case OptionKind::Ratio:
             left += " P:M";

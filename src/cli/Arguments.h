@@ -14,7 +14,7 @@ class ArgumentError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class OptionKind { Flag, Whole, OnOff, Text, Ratio };
+enum class OptionKind { Flag, Whole, Number, OnOff, Text, Ratio };
 
 struct OptionSpec {
     std::string Name; // with the leading dashes

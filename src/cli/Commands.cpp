@@ -1,11 +1,14 @@
 #include "cli/Commands.h"
 
 #include "cli/Arguments.h"
+#include "cli/Drive.h"
 #include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Aerofoil.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
+#include "files/DataFiles.h"
+#include "matching/Linker.h"
 
 #include <cmath>
 
@@ -18,6 +21,10 @@ const char* const Usage = R"(Usage: skyvane-cli COMMAND [OPTIONS]
 Commands:
   prop     thrust, torque, power and efficiency of a propeller or ducted fan
   polar    lift and drag of a section against angle of attack, as CSV
+  motor    current, torque, input power and efficiency of the motor at a speed
+  solve    the operating point of motor and propeller at the air speed --kmh
+  sweep    the operating point at 1, 2, ... km/h until it fails, as CSV
+  show     the records of a .pd, .md or .bd file
   --help   this text; COMMAND --help lists the command's options
 
 Every option of a command defaults to the program's start-up value. Bad arguments give a
@@ -32,32 +39,164 @@ bool WantsHelp(const std::vector<std::string>& args)
     return false;
 }
 
-bool HasFlag(const std::vector<ParsedOption>& options, const std::string& name)
+const OptionSpec JsonOption{"--json", OptionKind::Flag, 0, 0, "one JSON object, values unrounded"};
+const OptionSpec PropFileOption{"--prop-file", OptionKind::Text, 0, 0,
+                                "propeller file (.pd) replacing the values above"};
+const OptionSpec GearOption{"--gear", OptionKind::Ratio, 0, 0,
+                            "propeller-shaft turns : motor-shaft turns (1:1)"};
+
+std::vector<OptionSpec> Join(std::vector<OptionSpec> a, const std::vector<OptionSpec>& b)
 {
-    for (const auto& o : options)
-        if (o.Name == name)
-            return true;
-    return false;
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+// Everything a propeller, motor and gear command line can say, applied in the order given.
+struct Setup {
+    PropellerSetup Propeller;
+    DriveSetup Drive;
+    bool Json = false;
+};
+
+Setup ReadSetup(const std::vector<ParsedOption>& options)
+{
+    Setup setup;
+    for (const auto& o : options) {
+        if (o.Name == "--json")
+            setup.Json = true;
+        else if (o.Name == "--prop-file")
+            ApplyPropellerFile(setup.Propeller, o.Text);
+        else if (o.Name == "--gear")
+            setup.Drive.GearRatio = o.First / o.Second;
+        else if (!ApplyPropellerOption(setup.Propeller, o))
+            ApplyMotorOption(setup.Drive, o);
+    }
+    return setup;
+}
+
+bool PrintHelp(const std::vector<std::string>& args, std::ostream& out, const char* usage,
+               const std::vector<OptionSpec>& specs)
+{
+    if (!WantsHelp(args))
+        return false;
+    out << usage << "\n\n" << OptionsHelp(specs);
+    return true;
 }
 
 int Prop(const std::vector<std::string>& args, std::ostream& out)
 {
     std::vector<OptionSpec> specs = PropellerOptionSpecs();
-    specs.push_back({"--json", OptionKind::Flag, 0, 0, "one JSON object, values unrounded"});
-    if (WantsHelp(args)) {
-        out << "Usage: skyvane-cli prop [OPTIONS]\n\n" << OptionsHelp(specs);
+    specs.push_back(PropFileOption);
+    specs.push_back(JsonOption);
+    if (PrintHelp(args, out, "Usage: skyvane-cli prop [OPTIONS]", specs))
         return 0;
-    }
-    const auto options = ParseOptions(args, specs);
-    PropellerSetup setup;
-    for (const auto& o : options)
-        ApplyPropellerOption(setup, o);
+    const Setup setup = ReadSetup(ParseOptions(args, specs));
     PropellerState p;
-    StartUpPropeller(p, setup);
-    if (HasFlag(options, "--json"))
+    StartUpPropeller(p, setup.Propeller);
+    if (setup.Json)
         WritePropellerJson(out, p);
     else
-        WritePropellerTable(out, p, setup);
+        WritePropellerTable(out, p, setup.Propeller);
+    return 0;
+}
+
+int Motor(const std::vector<std::string>& args, std::ostream& out)
+{
+    std::vector<OptionSpec> specs = MotorOptionSpecs();
+    specs.insert(specs.begin(), {"--rpm", OptionKind::Number, 0, 0, "motor speed, RPM (14000)"});
+    specs.push_back(JsonOption);
+    if (PrintHelp(args, out, "Usage: skyvane-cli motor [OPTIONS]", specs))
+        return 0;
+    const auto options = ParseOptions(args, specs);
+    DriveSetup drive;
+    double rpm = 14000;
+    bool json = false;
+    for (const auto& o : options) {
+        if (o.Name == "--rpm")
+            rpm = o.Number;
+        else if (o.Name == "--json")
+            json = true;
+        else
+            ApplyMotorOption(drive, o);
+    }
+    MotorPoint point;
+    MotorAtRpm(drive.Motor, drive.Circuit, point.Rpm, point.Current, point.Torque, rpm,
+               point.InputPower, point.Efficiency);
+    WriteMotorPoint(out, point, json);
+    return 0;
+}
+
+std::vector<OptionSpec> LinkedSpecs()
+{
+    std::vector<OptionSpec> specs = Join(PropellerOptionSpecs(), MotorOptionSpecs());
+    specs.push_back(PropFileOption);
+    specs.push_back(GearOption);
+    return specs;
+}
+
+// The propeller's start-up sequence at its --rpm, which sets FixedReynolds, inside a model with
+// the motor and gear of the command line.
+Model LinkedModel(const Setup& setup)
+{
+    Model m;
+    StartUpPropeller(m.Propeller, setup.Propeller);
+    m.Motor = setup.Drive.Motor;
+    m.Circuit = setup.Drive.Circuit;
+    m.GearRatio = setup.Drive.GearRatio;
+    return m;
+}
+
+int Solve(const std::vector<std::string>& args, std::ostream& out)
+{
+    std::vector<OptionSpec> specs = LinkedSpecs();
+    specs.push_back(JsonOption);
+    if (PrintHelp(args, out,
+                  "Usage: skyvane-cli solve [OPTIONS]\n\nThe propeller runs its start-up "
+                  "sequence at --rpm; the operating point is then solved at --kmh.",
+                  specs))
+        return 0;
+    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    Model m = LinkedModel(setup);
+    OperatingPoint point;
+    SolveOperatingPoint(m, point.Current, point.MotorRpm, point.PropRevsPerSec,
+                        m.Propeller.AirSpeed, point.Thrust, point.Efficiency, point.Code);
+    WriteOperatingPoint(out, point, setup.Json);
+    return 0;
+}
+
+int SweepCommand(const std::vector<std::string>& args, std::ostream& out)
+{
+    const std::vector<OptionSpec> specs = LinkedSpecs();
+    if (PrintHelp(args, out,
+                  "Usage: skyvane-cli sweep [OPTIONS]\n\nSolves the operating point at 1, 2, ... "
+                  "km/h until 200 km/h, a failed solve or no thrust; prints CSV.",
+                  specs))
+        return 0;
+    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    Model m = LinkedModel(setup);
+    Sweep sweep;
+    SweepAirSpeed(m, sweep);
+    WriteSweepCsv(out, sweep);
+    return 0;
+}
+
+int Show(const std::vector<std::string>& args, std::ostream& out)
+{
+    const std::vector<OptionSpec> specs = {JsonOption};
+    if (PrintHelp(args, out, "Usage: skyvane-cli show FILE [--json]", specs))
+        return 0;
+    std::vector<std::string> rest;
+    std::string path;
+    for (const auto& a : args) {
+        if (a.rfind("--", 0) == 0 || !path.empty())
+            rest.push_back(a);
+        else
+            path = a;
+    }
+    if (path.empty())
+        throw ArgumentError("show: missing FILE");
+    const bool json = !ParseOptions(rest, specs).empty();
+    WriteFileRecords(out, path, json);
     return 0;
 }
 
@@ -109,6 +248,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         return Prop(rest, out);
     if (command == "polar")
         return PolarCommand(rest, out);
+    if (command == "motor")
+        return Motor(rest, out);
+    if (command == "solve")
+        return Solve(rest, out);
+    if (command == "sweep")
+        return SweepCommand(rest, out);
+    if (command == "show")
+        return Show(rest, out);
     throw ArgumentError(command + ": unknown command (see --help)");
 }
 

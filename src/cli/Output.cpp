@@ -1,8 +1,12 @@
 #include "cli/Output.h"
 
 #include "core/Aerofoil.h"
+#include "cli/Arguments.h"
 #include "core/NumberText.h"
+#include "files/DataFiles.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 
@@ -72,6 +76,123 @@ void WritePropellerTable(std::ostream& out, const PropellerState& p, const Prope
     row("Torque", FormatGeneral(p.Torque) + " N*m");
     row("Power", FormatGeneral(Trunc(p.Power * 10) * 0.1) + " W");
     row("Efficiency", FormatGeneral(Trunc(p.Efficiency * 10) * 0.1) + " %");
+}
+
+namespace {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+
+// key: value lines, or one JSON object of the same fields.
+void WriteFields(std::ostream& out, const Fields& fields, bool json)
+{
+    if (json) {
+        WriteJsonObject(out, fields);
+        return;
+    }
+    for (const auto& [key, value] : fields)
+        out << key << ": " << value << '\n';
+}
+
+const char* CodeMeaning(int code)
+{
+    switch (code) {
+    case Balanced:
+        return "balanced";
+    case Racing:
+        return "motor racing";
+    case Stalling:
+        return "motor stalling";
+    default:
+        return "searching";
+    }
+}
+
+std::string Extension(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    const auto slash = path.rfind('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot + 1);
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+} // namespace
+
+void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json)
+{
+    WriteFields(out,
+                {{"rpm", JsonNumber(point.Rpm)},
+                 {"current_a", JsonNumber(point.Current)},
+                 {"torque_nm", JsonNumber(point.Torque)},
+                 {"input_power_w", JsonNumber(point.InputPower)},
+                 {"efficiency_pct", JsonNumber(point.Efficiency)}},
+                json);
+}
+
+void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json)
+{
+    Fields fields = {{"code", std::to_string(point.Code)},
+                     {"current_a", JsonNumber(point.Current)},
+                     {"motor_rpm", JsonNumber(point.MotorRpm)},
+                     {"prop_rps", JsonNumber(point.PropRevsPerSec)},
+                     {"thrust_n", JsonNumber(point.Thrust)},
+                     {"efficiency_pct", JsonNumber(point.Efficiency)}};
+    if (!json)
+        fields[0].second += std::string(" (") + CodeMeaning(point.Code) + ")";
+    WriteFields(out, fields, json);
+}
+
+void WriteSweepCsv(std::ostream& out, const Sweep& sweep)
+{
+    out << "kmh,current_a,motor_rpm,thrust_n,efficiency_pct,code\n";
+    for (int k = 1; k <= sweep.Count; ++k) {
+        const SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
+        out << k << ',' << ShortestText(s.Current) << ',' << ShortestText(s.MotorRpm) << ','
+            << ShortestText(s.Thrust) << ',' << ShortestText(s.Efficiency) << ',' << s.Code << '\n';
+    }
+}
+
+void WriteFileRecords(std::ostream& out, const std::string& path, bool json)
+{
+    const std::string ext = Extension(path);
+    if (ext == "pd") {
+        const PropellerRecord r = ReadPropellerFile(path);
+        const std::pair<const char*, std::int32_t> records[] = {
+            {"device", r.Device},        {"blades", r.Blades},    {"diameter_mm", r.DiameterMm},
+            {"width_mm", r.WidthMm},     {"style", r.Style},      {"pitch_mm", r.PitchMm},
+            {"tip_pct", r.TipPct},       {"root_pct", r.RootPct}, {"section", r.Section},
+            {"altitude_m", r.AltitudeM}, {"kmh", r.Kmh},          {"rpm", r.Rpm}};
+        Fields fields;
+        for (const auto& [key, value] : records)
+            fields.emplace_back(key, std::to_string(value));
+        WriteFields(out, fields, json);
+    } else if (ext == "md") {
+        const MotorRecord r = ReadMotorFile(path);
+        WriteFields(out,
+                    {{"NoLoadCurrent", JsonNumber(r.NoLoadCurrent)},
+                     {"NoLoadRpm", JsonNumber(r.NoLoadRpm)},
+                     {"RatedVoltage", JsonNumber(r.RatedVoltage)},
+                     {"RpmPerVolt", JsonNumber(r.RpmPerVolt)},
+                     {"StallCurrent", JsonNumber(r.StallCurrent)},
+                     {"OperatingRpm", JsonNumber(r.OperatingRpm)},
+                     {"OperatingCurrent", JsonNumber(r.OperatingCurrent)},
+                     {"BatteryEmf", JsonNumber(r.BatteryEmf)},
+                     {"ArmatureResistance", JsonNumber(r.ArmatureResistance)}},
+                    json);
+    } else if (ext == "bd") {
+        const BatteryRecord r = ReadBatteryFile(path);
+        WriteFields(out,
+                    {{"CellCount", JsonNumber(r.CellCount)},
+                     {"CellVoltage", JsonNumber(r.CellVoltage)},
+                     {"CellResistance", JsonNumber(r.CellResistance)},
+                     {"WiringResistance", JsonNumber(r.WiringResistance)}},
+                    json);
+    } else {
+        throw ArgumentError(path + ": not a .pd, .md or .bd file");
+    }
 }
 
 } // namespace skyvane::cli

@@ -1,10 +1,15 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Setup.h"
+#include "core/Faults.h"
+#include "files/DataFiles.h"
+#include "files/Real48.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -112,4 +117,90 @@ TEST(Cli, ExitStatusAndOneLineError)
     const int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(output, "skyvane-cli: --tip: 151 is outside 0..150\n");
+}
+
+namespace {
+
+std::string TempPath(const std::string& name)
+{
+    return (std::filesystem::temp_directory_path() / ("skyvane-cli-" + name)).string();
+}
+
+} // namespace
+
+TEST(Cli, MotorAndSolve)
+{
+    const auto motor = JsonFields(RunCli({"motor", "--rpm", "14000", "--json"}));
+    EXPECT_EQ(std::stod(motor.at("rpm")), 14000);
+    EXPECT_NEAR(std::stod(motor.at("efficiency_pct")), 57.7, 0.05);
+
+    const auto solved = JsonFields(RunCli({"solve", "--json"}));
+    EXPECT_EQ(solved.at("code"), "1");
+    EXPECT_NEAR(std::stod(solved.at("motor_rpm")), 6467, 5);
+    EXPECT_NEAR(std::stod(solved.at("thrust_n")), 3.79, 0.01);
+    EXPECT_DOUBLE_EQ(std::stod(solved.at("prop_rps")), std::stod(solved.at("motor_rpm")) / 60);
+
+    const auto geared = JsonFields(RunCli({"solve", "--gear", "1:2", "--json"}));
+    EXPECT_DOUBLE_EQ(std::stod(geared.at("prop_rps")), std::stod(geared.at("motor_rpm")) / 120);
+
+    std::ostringstream out;
+    EXPECT_THROW(skyvane::cli::Run({"motor", "--armature", "0"}, out), ArithmeticFault);
+}
+
+TEST(Cli, SweepCsvEndsWithTheSampleThatStoppedIt)
+{
+    std::istringstream csv(RunCli({"sweep", "--gear", "1:3"}));
+    std::string line, last;
+    int lines = 0;
+    std::getline(csv, line);
+    EXPECT_EQ(line, "kmh,current_a,motor_rpm,thrust_n,efficiency_pct,code");
+    while (std::getline(csv, line)) {
+        EXPECT_EQ(line.substr(0, line.find(',')), std::to_string(++lines));
+        last = line;
+    }
+    EXPECT_GT(lines, 10);
+    EXPECT_LT(lines, 200);
+    EXPECT_NE(last.find(",0,0,"), std::string::npos) << last; // no thrust left: the end
+}
+
+TEST(Cli, FilesFeedTheCommandsAndShowPrintsThem)
+{
+    PropellerRecord fan;
+    fan.Device = 0;
+    fan.Style = 4; // a fan is always style 1: taken without complaint from a file
+    fan.Kmh = 30;
+    fan.Section = 12; // damaged: limited to 1..8
+    const std::string pd = TempPath("fan.pd");
+    WritePropellerFile(pd, fan);
+    const auto fromFile = JsonFields(RunCli({"prop", "--prop-file", pd, "--kmh", "40", "--json"}));
+    const auto direct =
+        JsonFields(RunCli({"prop", "--ducted-fan", "--section", "8", "--kmh", "40", "--json"}));
+    EXPECT_EQ(fromFile, direct);
+
+    const std::string md = TempPath("motor.md");
+    WriteMotorFile(md, {1.5, 17000, 8.4, 1500, 60, 14000, 3, 11.1, 0.1});
+    const auto shown = JsonFields(RunCli({"show", md, "--json"}));
+    EXPECT_EQ(shown.size(), 9u);
+    EXPECT_EQ(std::stod(shown.at("RpmPerVolt")), 1500);
+    EXPECT_EQ(std::stod(shown.at("NoLoadCurrent")), DecodeReal48(EncodeReal48(1.5)));
+    EXPECT_EQ(std::stod(shown.at("ArmatureResistance")), DecodeReal48(EncodeReal48(0.1)));
+    const auto motorFromFile = JsonFields(RunCli({"motor", "--motor-file", md, "--json"}));
+    const auto motorDirect =
+        JsonFields(RunCli({"motor", "--no-load-current", "1.5", "--kv", "1500", "--emf", "11.1",
+                           "--armature", "0.1000000000003638", "--json"}));
+    EXPECT_NEAR(std::stod(motorFromFile.at("current_a")), std::stod(motorDirect.at("current_a")),
+                1e-9);
+
+    const auto pdShown = JsonFields(RunCli({"show", pd, "--json"}));
+    EXPECT_EQ(pdShown.at("device"), "0");
+    EXPECT_EQ(pdShown.at("section"), "12"); // the stored integers, as they are
+    EXPECT_EQ(pdShown.size(), 12u);
+
+    const std::string shortFile = TempPath("short.bd");
+    std::ofstream(shortFile, std::ios::binary) << "abc";
+    std::ostringstream out;
+    EXPECT_THROW(skyvane::cli::Run({"show", shortFile}, out), FileError);
+    EXPECT_THROW(skyvane::cli::Run({"show", TempPath("notes.txt")}, out), ArgumentError);
+    for (const auto& f : {pd, md, shortFile})
+        std::filesystem::remove(f);
 }

@@ -1,0 +1,50 @@
+#pragma once
+// The electric drive: a permanent-magnet DC motor fed by a battery through the circuit
+// resistances. Speeds are in revolutions per minute, everything else SI.
+//
+// Model: the current follows from the back EMF, I = (V - N/Kv) / (Ra + Rc). The motor's own
+// losses are a current that falls linearly from the no-load current I0 (at I = I0) to zero at
+// the stall current; what is left drives the shaft through the torque constant 60 / (2 pi Kv)
+// [N*m/A]. At or above the no-load speed the motor draws I0 and gives no torque.
+
+namespace skyvane {
+
+struct MotorState {
+    double NoLoadCurrent = 0;       // I0 [A] at RatedVoltage
+    double NoLoadRpm = 0;           // [rev/min] at RatedVoltage
+    double RatedVoltage = 0;        // [V]
+    double BatteryEmf = 0;          // V [V], open-circuit battery voltage
+    double StallCurrent = 0;        // Is [A] at RatedVoltage
+    double RpmPerVolt = 0;          // Kv [rev/min/V]
+    double OperatingRpm = 0;        // [rev/min], whole after every motor recalculation
+    double OperatingCurrent = 0;    // [A]
+    double OperatingTorque = 0;     // [N*m]
+    double OperatingEfficiency = 0; // [%]
+    double OperatingInputPower = 0; // [W]
+};
+
+struct CircuitState {
+    double ArmatureResistance = 0; // Ra [ohm]
+    double CircuitResistance = 0;  // Rc [ohm]: cells, wires and speed controller
+    int CellCount = 0;
+    double CellVoltage = 0;      // [V]
+    double CellResistance = 0;   // [ohm]
+    double WiringResistance = 0; // [ohm]
+};
+
+// The values the motor and battery windows start with.
+MotorState StartMotorState();
+CircuitState StartCircuitState();
+
+// The motor at a shaft speed of Rpm. Outputs are assigned in the order Current, (Current again,)
+// Torque, ResultRpm, InputPower, Efficiency; an arithmetic fault throws ArithmeticFault where it
+// happens and leaves the outputs assigned before it with their new values. Outputs may be fields
+// of `motor` itself: only BatteryEmf, RpmPerVolt, NoLoadCurrent and StallCurrent are read.
+void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double& ResultRpm,
+                double& Current, double& Torque, double Rpm, double& InputPower,
+                double& Efficiency);
+
+// The speed [rev/min] at which the motor draws `current`: Kv (V - I (Ra + Rc)).
+double RpmAtCurrent(const MotorState& motor, const CircuitState& circuit, double current);
+
+} // namespace skyvane

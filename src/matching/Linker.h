@@ -1,0 +1,53 @@
+#pragma once
+// The operating point: the motor speed at which the torque the motor gives equals the torque the
+// propeller absorbs, referred to the motor shaft through the gear ratio.
+
+#include "Model.h"
+
+#include <array>
+#include <vector>
+
+namespace skyvane {
+
+enum SolveCode { Searching = 0, Balanced = 1, Racing = 2, Stalling = 3 };
+
+// One iteration of the search, for tests and diagnostics.
+struct SolveStep {
+    double TrialRpm; // N
+    double MotorTorque;
+    double PropellerTorqueAtMotor; // propeller torque * GearRatio
+};
+
+// Marching search from 0 RPM in steps of 500 that turns and halves whenever the torque balance
+// changes sign, restarting at 100 RPM (step 10) when it sinks to 20 RPM or less. It ends with the
+// torques equal to 0.0001 N*m (Balanced), a step below 0.01 RPM (Balanced), a trial speed past the
+// motor's no-load speed (Racing) or a sixth restart (Stalling); a later rule of one iteration
+// overrides an earlier one. On Racing and Stalling the thrust and efficiency are 0, the current
+// and speeds those of the last iteration. Efficiency is thrust power over electrical input power
+// [%]. The propeller's own results (Thrust, Torque, Power, Efficiency) are left untouched.
+void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
+                         double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+                         std::vector<SolveStep>* trace = nullptr);
+
+inline constexpr int SweepLimitKmh = 200;
+
+struct SweepSample {
+    double Current = 0;    // [A]
+    double MotorRpm = 0;   // [rev/min]
+    double Thrust = 0;     // [N]
+    double Efficiency = 0; // system efficiency [%]
+    int Code = 0;
+};
+
+struct Sweep {
+    std::array<SweepSample, SweepLimitKmh + 1> Samples{}; // [1..Count]: sample k at k km/h
+    int Count = 0;
+    double CurrentMax = 0; // largest sample values, the last sample included
+    double ThrustMax = 0;
+};
+
+// Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
+// sample that ends the sweep is kept too.
+void SweepAirSpeed(Model& m, Sweep& sweep);
+
+} // namespace skyvane

@@ -1,0 +1,163 @@
+#include "core/Faults.h"
+#include "files/DataFiles.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+using namespace skyvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class DataFiles : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        dir =
+            fs::temp_directory_path() /
+            ("skyvane-files-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+             "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Path(const std::string& name) const { return (dir / name).string(); }
+
+    void WriteRaw(const std::string& name, const Bytes& bytes) const
+    {
+        std::ofstream(Path(name), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    }
+
+    Bytes ReadRaw(const std::string& name) const
+    {
+        std::ifstream in(Path(name), std::ios::binary);
+        return Bytes(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path dir;
+};
+
+} // namespace
+
+TEST_F(DataFiles, StartUpVectors)
+{
+    const Bytes propeller = {0x01, 0, 0, 0, 0x02, 0, 0, 0, 0xFA, 0, 0, 0, 0x17, 0,    0, 0,
+                             0x03, 0, 0, 0, 0x96, 0, 0, 0, 0x64, 0, 0, 0, 0x64, 0,    0, 0,
+                             0x01, 0, 0, 0, 0x32, 0, 0, 0, 0x05, 0, 0, 0, 0x10, 0x27, 0, 0};
+    EXPECT_EQ(EncodePropeller(PropellerRecord{}), propeller);
+
+    BatteryRecord battery{6, 1.2, 0, 0};
+    Bytes expected = {0x83, 0, 0, 0, 0, 0x40, 0x81, 0x9A, 0x99, 0x99, 0x99, 0x19};
+    expected.resize(BatteryFileSize, 0);
+    EXPECT_EQ(EncodeBattery(battery), expected);
+}
+
+TEST_F(DataFiles, RoundTripsThroughFiles)
+{
+    PropellerRecord p;
+    p.Device = 0;
+    p.DiameterMm = -2; // stored as it is: limiting is the controls' business
+    p.Rpm = 30000;
+    WritePropellerFile(Path("a.pd"), p);
+    const PropellerRecord back = ReadPropellerFile(Path("a.pd"));
+    EXPECT_EQ(EncodePropeller(back), EncodePropeller(p));
+
+    const MotorRecord m{1.2, 17000, 8.4, 2065, 60, 14000, 3, 7.2, 0.14};
+    WriteMotorFile(Path("m.md"), m);
+    EXPECT_EQ(ReadRaw("m.md").size(), MotorFileSize);
+    const MotorRecord mb = ReadMotorFile(Path("m.md"));
+    EXPECT_EQ(mb.NoLoadRpm, 17000);
+    EXPECT_EQ(mb.NoLoadCurrent, 1.2000000000007276);
+    EXPECT_NEAR(mb.ArmatureResistance, 0.14, 1e-12);
+
+    const BatteryRecord b{7, 1.25, 0.004, 0.0125};
+    WriteBatteryFile(Path("b.bd"), b);
+    const BatteryRecord bb = ReadBatteryFile(Path("b.bd"));
+    EXPECT_EQ(bb.CellCount, 7);
+    EXPECT_EQ(bb.CellVoltage, 1.25);
+    EXPECT_NEAR(bb.WiringResistance, 0.0125, 1e-14);
+}
+
+TEST_F(DataFiles, ShortOrMissingFilesChangeNothingAndNameTheFile)
+{
+    const struct {
+        const char* name;
+        std::size_t bytes;
+        void (*read)(const std::string&);
+    } cases[] = {
+        {"short.pd", 47, [](const std::string& f) { ReadPropellerFile(f); }},
+        {"short.md", 53, [](const std::string& f) { ReadMotorFile(f); }},
+        {"short.bd", 23, [](const std::string& f) { ReadBatteryFile(f); }},
+        {"empty.md", 0, [](const std::string& f) { ReadMotorFile(f); }},
+    };
+    for (const auto& c : cases) {
+        WriteRaw(c.name, Bytes(c.bytes, 0x81));
+        try {
+            c.read(Path(c.name));
+            ADD_FAILURE() << c.name << " was read";
+        } catch (const FileError& e) {
+            EXPECT_NE(std::string(e.what()).find(Path(c.name)), std::string::npos) << e.what();
+        }
+    }
+    EXPECT_THROW(ReadPropellerFile(Path("missing.pd")), FileError);
+    EXPECT_THROW(ReadMotorFile(dir.string()), FileError); // a folder is no file
+}
+
+TEST_F(DataFiles, SurplusBytesAndFilesOfAnotherKind)
+{
+    Bytes propeller = EncodePropeller(PropellerRecord{});
+    propeller.push_back(0xEE);
+    WriteRaw("long.pd", propeller);
+    EXPECT_EQ(ReadPropellerFile(Path("long.pd")).Rpm, 10000);
+
+    // A motor file opened as a battery file: four reals from its first 24 bytes.
+    const MotorRecord m{1.5, 17000, 8.4, 2065, 60, 14000, 3, 7.2, 0.14};
+    WriteMotorFile(Path("motor.md"), m);
+    const BatteryRecord b = ReadBatteryFile(Path("motor.md"));
+    EXPECT_EQ(b.CellCount, 1.5);
+    EXPECT_EQ(b.CellVoltage, 17000);
+    EXPECT_EQ(b.WiringResistance, 2065);
+}
+
+TEST_F(DataFiles, FailedSaveKeepsThePreviousFile)
+{
+    const Bytes old = EncodePropeller(PropellerRecord{});
+    WriteRaw("keep.pd", old);
+    PropellerRecord changed;
+    changed.Blades = 5;
+    for (std::size_t failAfter : {std::size_t{0}, std::size_t{20}, std::size_t{47}}) {
+        EXPECT_THROW(SaveFileSafely(Path("keep.pd"), EncodePropeller(changed), {failAfter}),
+                     FileError);
+        EXPECT_EQ(ReadRaw("keep.pd"), old) << failAfter;
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 1)
+        << "a temporary file was left behind";
+
+    SaveFileSafely(Path("keep.pd"), EncodePropeller(changed));
+    EXPECT_EQ(ReadPropellerFile(Path("keep.pd")).Blades, 5);
+
+    EXPECT_THROW(WritePropellerFile(Path("no-such-folder/x.pd"), changed), FileError);
+    // A value that cannot be stored fails before the file is touched.
+    WriteRaw("keep.md", Bytes(54, 0x81));
+    MotorRecord huge;
+    huge.NoLoadRpm = 1e300;
+    EXPECT_THROW(WriteMotorFile(Path("keep.md"), huge), ArithmeticFault);
+    EXPECT_EQ(ReadRaw("keep.md"), Bytes(54, 0x81));
+}
+
+TEST(SpinPosition, LowSixteenBitsWithinTheRange)
+{
+    const struct {
+        std::int32_t record;
+        int min, max, position;
+    } cases[] = {
+        {250, 10, 10000, 250}, {0x10000 + 250, 10, 10000, 250}, {0, 10, 10000, 10}, {-1, 0, 999, 0},
+        {40000, 1, 30000, 1},  {20000, 10, 10000, 10000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SpinPosition(c.record, c.min, c.max), c.position) << c.record;
+}

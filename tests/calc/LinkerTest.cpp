@@ -1,0 +1,172 @@
+// The operating point of the start-up motor and propeller, and the linked sweep.
+
+#include "core/Maths.h"
+#include "core/Planform.h"
+#include "matching/Linker.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+using namespace skyvane;
+
+namespace {
+
+constexpr double Kmh = 1.0 / 3.6;
+
+Model StartUpModel(const PropellerInputs& in = {})
+{
+    Model m;
+    m.Propeller.Section = 1;
+    AirDensity(m.Propeller, 50);
+    m.Propeller.BladeStyle = in.BladeStyle;
+    m.Propeller.CutSpinner = true;
+    ChordDistribution(m.Propeller);
+    RecalculatePropeller(m.Propeller, in, std::nullopt);
+    m.Motor = StartMotorState();
+    m.Circuit = StartCircuitState();
+    return m;
+}
+
+struct Solution {
+    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
+    int code = 0;
+    std::vector<SolveStep> trace;
+};
+
+Solution Solve(Model& m, double airSpeed)
+{
+    Solution s;
+    SolveOperatingPoint(m, s.current, s.motorRpm, s.propRps, airSpeed, s.thrust, s.efficiency,
+                        s.code, &s.trace);
+    return s;
+}
+
+} // namespace
+
+TEST(SolveOperatingPoint, StartUpAtFiveKmh)
+{
+    Model m = StartUpModel();
+    const PropellerState before = m.Propeller;
+    const Solution s = Solve(m, 5 * Kmh);
+    EXPECT_EQ(s.code, Balanced);
+    EXPECT_NEAR(s.motorRpm, 6467, 5);
+    EXPECT_NEAR(s.current, 29.1, 0.05);
+    EXPECT_NEAR(s.thrust, 3.79, 0.01);
+    EXPECT_NEAR(s.efficiency, 2.52, 0.01);
+    EXPECT_DOUBLE_EQ(s.propRps, s.motorRpm / 60);
+    EXPECT_GE(s.trace.size(), 20u);
+    EXPECT_LE(s.trace.size(), 30u);
+
+    // Climbs in steps of 500 until the thirteenth, where the propeller first holds it back.
+    for (std::size_t i = 0; i < 12; ++i) {
+        EXPECT_EQ(s.trace[i].TrialRpm, 500.0 * double(i + 1));
+        EXPECT_GT(s.trace[i].MotorTorque, s.trace[i].PropellerTorqueAtMotor) << i;
+    }
+    EXPECT_LT(s.trace[12].MotorTorque, s.trace[12].PropellerTorqueAtMotor);
+    EXPECT_NEAR(s.trace[12].MotorTorque, 0.13, 0.01);
+
+    // The propeller's own results stay those of the main window.
+    EXPECT_EQ(m.Propeller.Thrust, before.Thrust);
+    EXPECT_EQ(m.Propeller.Torque, before.Torque);
+    EXPECT_EQ(m.Propeller.Power, before.Power);
+    EXPECT_EQ(m.Propeller.Efficiency, before.Efficiency);
+}
+
+TEST(SolveOperatingPoint, StandingStillHasNoEfficiency)
+{
+    Model m = StartUpModel();
+    const Solution s = Solve(m, 0);
+    EXPECT_EQ(s.code, Balanced);
+    EXPECT_GT(s.thrust, 0);
+    EXPECT_EQ(s.efficiency, 0);
+}
+
+TEST(SolveOperatingPoint, GearRatioTurnsThePropellerSlower)
+{
+    Model m = StartUpModel();
+    m.GearRatio = 0.5;
+    const Solution s = Solve(m, 5 * Kmh);
+    EXPECT_EQ(s.code, Balanced);
+    EXPECT_DOUBLE_EQ(s.propRps, s.motorRpm * 0.5 / 60);
+    EXPECT_NEAR(s.trace.back().MotorTorque, s.trace.back().PropellerTorqueAtMotor, 2e-4);
+}
+
+TEST(SolveOperatingPoint, RacingWhenThePropellerIsTooLight)
+{
+    Model m = StartUpModel();
+    m.GearRatio = 0.01; // the propeller barely turns
+    const Solution s = Solve(m, 5 * Kmh);
+    EXPECT_EQ(s.code, Racing);
+    EXPECT_EQ(s.thrust, 0);
+    EXPECT_EQ(s.efficiency, 0);
+    const double noLoad = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    EXPECT_DOUBLE_EQ(s.motorRpm, noLoad);
+    EXPECT_GT(s.trace.back().TrialRpm, noLoad);
+    EXPECT_EQ(s.current, m.Motor.NoLoadCurrent);
+}
+
+TEST(SolveOperatingPoint, StallingAfterTheSixthRestart)
+{
+    Model m = StartUpModel();
+    m.GearRatio = 100; // far more torque than the motor has, down to the lowest speed
+    const Solution s = Solve(m, 5 * Kmh);
+    EXPECT_EQ(s.code, Stalling);
+    EXPECT_EQ(s.thrust, 0);
+    EXPECT_EQ(s.efficiency, 0);
+    EXPECT_GT(s.current, 30); // near stall, still written
+    EXPECT_EQ(s.trace.back().TrialRpm, 100);
+
+    // A trial speed of exactly 20 counts as a restart: after 25 the search goes back to 100.
+    int restarts = 0;
+    for (std::size_t i = 0; i < s.trace.size(); ++i) {
+        EXPECT_GT(s.trace[i].TrialRpm, 20);
+        if (s.trace[i].TrialRpm == 100 && i > 0 && s.trace[i - 1].TrialRpm == 25)
+            ++restarts;
+    }
+    EXPECT_GE(restarts, 5);
+}
+
+TEST(SweepAirSpeed, StartUpSystem)
+{
+    Model m = StartUpModel();
+    Sweep sweep;
+    SweepAirSpeed(m, sweep);
+    const SweepSample& first = sweep.Samples[1];
+    EXPECT_NEAR(first.MotorRpm, 6300, 60);
+    EXPECT_NEAR(first.Current, 29.6, 0.2);
+    EXPECT_NEAR(first.Thrust, 3.4, 0.1);
+    EXPECT_NEAR(first.Efficiency, 0.45, 0.01);
+
+    ASSERT_GT(sweep.Count, 1);
+    ASSERT_LE(sweep.Count, SweepLimitKmh);
+    for (int k = 1; k < sweep.Count; ++k) {
+        EXPECT_EQ(sweep.Samples[std::size_t(k)].Code, Balanced) << k;
+        EXPECT_GT(sweep.Samples[std::size_t(k)].Thrust, 0) << k;
+    }
+    const SweepSample& last = sweep.Samples[std::size_t(sweep.Count)];
+    EXPECT_TRUE(last.Code != Balanced || last.Thrust <= 0 || sweep.Count == SweepLimitKmh);
+    double currentMax = 0, thrustMax = 0;
+    for (int k = 1; k <= sweep.Count; ++k) {
+        currentMax = std::max(currentMax, sweep.Samples[std::size_t(k)].Current);
+        thrustMax = std::max(thrustMax, sweep.Samples[std::size_t(k)].Thrust);
+    }
+    EXPECT_EQ(sweep.CurrentMax, currentMax); // the last sample included
+    EXPECT_EQ(sweep.ThrustMax, thrustMax);
+
+    // Each sample is the solve at its own air speed.
+    Solution at40 = Solve(m, 40 * 10 * (1.0 / 36));
+    EXPECT_EQ(sweep.Samples[40].Thrust, at40.thrust);
+}
+
+TEST(SweepAirSpeed, EndsAtTheFirstFailedSolve)
+{
+    Model m = StartUpModel();
+    m.GearRatio = 0.01;
+    Sweep sweep;
+    SweepAirSpeed(m, sweep);
+    EXPECT_EQ(sweep.Count, 1);
+    EXPECT_EQ(sweep.Samples[1].Code, Racing);
+    EXPECT_EQ(sweep.CurrentMax, m.Motor.NoLoadCurrent);
+}
