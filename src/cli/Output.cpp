@@ -3,6 +3,7 @@
 #include "core/Aerofoil.h"
 #include "cli/Arguments.h"
 #include "core/NumberText.h"
+#include "core/ResultText.h"
 #include "files/DataFiles.h"
 
 #include <algorithm>
@@ -72,10 +73,10 @@ void WritePropellerTable(std::ostream& out, const PropellerState& p, const Prope
     row("Speed", std::to_string(in.Kmh) + " km/h, " + std::to_string(in.Rpm) + " RPM");
     row("Reynolds No.", std::to_string(p.FixedReynolds) +
                             (in.AutoReynolds ? " (at 75 %; each station uses its own)" : ""));
-    row("Thrust", FormatGeneral(Trunc(p.Thrust * 1000) * 0.001) + " N");
-    row("Torque", FormatGeneral(p.Torque) + " N*m");
-    row("Power", FormatGeneral(Trunc(p.Power * 10) * 0.1) + " W");
-    row("Efficiency", FormatGeneral(Trunc(p.Efficiency * 10) * 0.1) + " %");
+    row("Thrust", ThrustText(p.Thrust, false) + " N");
+    row("Torque", TorqueText(p.Torque) + " N*m");
+    row("Power", PowerText(p.Power, false) + " W");
+    row("Efficiency", EfficiencyText(p.Efficiency) + " %");
 }
 
 namespace {

@@ -1,0 +1,157 @@
+#include "platform/Form.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QShortcut>
+
+namespace skyvane::platform {
+
+namespace {
+
+constexpr const char* HelpContextProperty = "helpContext";
+
+} // namespace
+
+class FormWindow : public QMainWindow {
+  public:
+    explicit FormWindow(Form* form) : form_(form) {}
+    void Detach() { form_ = nullptr; }
+
+  protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (form_) {
+            form_->Dispatch([this] { form_->FormClose(); });
+            if (form_->mainWindow_ && form_->platform_.Quit)
+                form_->platform_.Quit();
+        }
+        event->accept(); // a secondary window is only hidden
+    }
+    void showEvent(QShowEvent* event) override
+    {
+        QMainWindow::showEvent(event);
+        if (form_ && !event->spontaneous())
+            form_->Dispatch([this] { form_->FormShow(); });
+    }
+    bool event(QEvent* event) override
+    {
+        if (form_ && event->type() == QEvent::WindowActivate)
+            form_->Dispatch([this] { form_->FormActivate(); });
+        if (form_ && event->type() == QEvent::WindowDeactivate)
+            form_->Dispatch([this] { form_->FormDeactivate(); });
+        return QMainWindow::event(event);
+    }
+
+  private:
+    Form* form_;
+};
+
+Form::Form(Platform& platform, const QString& name, const QString& caption, QSize clientSize,
+           bool mainWindow)
+    : platform_(platform), mainWindow_(mainWindow), window_(std::make_unique<FormWindow>(this))
+{
+    window_->setObjectName(name);
+    window_->setWindowTitle(caption);
+    window_->setAttribute(Qt::WA_QuitOnClose, mainWindow);
+    client_ = new QWidget(window_.get());
+    client_->setObjectName(name + "Client");
+    client_->setFixedSize(clientSize);
+    window_->setCentralWidget(client_);
+    window_->layout()->setSizeConstraint(QLayout::SetFixedSize);
+    auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window_.get());
+    help->setContext(Qt::WindowShortcut);
+    QObject::connect(help, &QShortcut::activated, window_.get(),
+                     [this] { Dispatch([this] { HelpRequest(); }); });
+}
+
+Form::~Form()
+{
+    alive_ = false;
+    window_->Detach();
+    window_.reset();
+}
+
+QMainWindow* Form::window() const
+{
+    return window_.get();
+}
+
+void Form::Show()
+{
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void Form::Hide()
+{
+    window_->hide();
+}
+
+bool Form::Visible() const
+{
+    return window_->isVisible();
+}
+
+void Form::Close()
+{
+    window_->close();
+}
+
+void Form::Dispatch(const Handler& handler)
+{
+    if (alive_)
+        platform_.Dispatch(handler);
+}
+
+void Form::SetHelpContext(QWidget* widget, int context)
+{
+    widget->setProperty(HelpContextProperty, context);
+}
+
+void Form::HelpRequest()
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || focus->window() != window_.get())
+        focus = client_;
+    for (QWidget* w = focus; w; w = w->parentWidget()) {
+        const int context = w->property(HelpContextProperty).toInt();
+        if (context == 0)
+            continue;
+        const QString file = HelpFileOverride.isEmpty() ? platform_.HelpFilePath : HelpFileOverride;
+        std::optional<QPoint> popupAt;
+        if (HelpPopups)
+            popupAt = w->mapToGlobal(QPoint(0, 0));
+        platform_.services().HelpContext(file, context, popupAt);
+        return;
+    }
+}
+
+QMenu* Form::AddMenu(const QString& name, const QString& caption)
+{
+    QMenu* menu = window_->menuBar()->addMenu(caption);
+    menu->setObjectName(name);
+    menu->menuAction()->setObjectName(name);
+    return menu;
+}
+
+QAction* Form::AddMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                           const Handler& handler)
+{
+    QAction* action = menu->addAction(caption);
+    action->setObjectName(name);
+    QObject::connect(action, &QAction::triggered, window_.get(),
+                     [this, handler] { Dispatch(handler); });
+    return action;
+}
+
+void Form::AddSeparator(QMenu* menu, const QString& name)
+{
+    menu->addSeparator()->setObjectName(name);
+}
+
+} // namespace skyvane::platform

@@ -1,0 +1,33 @@
+#pragma once
+// The services on the desktop: Qt's dialogs, printer and cursor, and our help viewer.
+
+#include "platform/Help.h"
+#include "platform/Services.h"
+
+#include <memory>
+
+namespace skyvane::platform {
+
+class QtServices : public Services {
+  public:
+    QtServices();
+    ~QtServices() override;
+
+    void Message(QWidget* parent, const QString& title, const QString& text) override;
+    std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& spec) override;
+    std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& spec) override;
+    std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& spec) override;
+    bool Print(QWidget* parent,
+               const std::function<void(QPainter&, const QRect& page)>& render) override;
+    void HelpTopic(const QString& helpFile, const QString& keyword) override;
+    void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
+    void SetBusy(bool busy) override;
+
+  private:
+    std::unique_ptr<HelpViewer> viewer_;
+};
+
+// Qt's name filters from a filter of '|'-separated description and pattern pairs.
+QStringList NameFilters(const QString& filter);
+
+} // namespace skyvane::platform

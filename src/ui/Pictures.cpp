@@ -1,0 +1,150 @@
+#include "ui/Pictures.h"
+
+#include "core/Planform.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QtMath>
+
+namespace skyvane::ui {
+
+namespace {
+
+const QColor BladeColour(150, 110, 60);
+const QColor Outline(40, 40, 40);
+
+QPixmap Blank(QSize size)
+{
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::transparent);
+    return pixmap;
+}
+
+// One blade from the hub outwards along +x, as a leaf shape of the given length and width.
+QPainterPath Blade(double length, double width)
+{
+    QPainterPath path;
+    path.moveTo(0, 0);
+    path.cubicTo(length * 0.3, -width, length * 0.8, -width * 0.8, length, -width * 0.15);
+    path.cubicTo(length * 1.02, 0, length * 0.8, width * 0.35, length * 0.45, width * 0.4);
+    path.cubicTo(length * 0.25, width * 0.4, length * 0.1, width * 0.25, 0, 0);
+    return path;
+}
+
+void DrawRotor(QPainter& p, QPointF centre, double radius, int blades)
+{
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(BladeColour);
+    for (int i = 0; i < blades; ++i) {
+        p.save();
+        p.translate(centre);
+        p.rotate(30 + 360.0 * i / blades);
+        p.drawPath(Blade(radius, radius * 0.28));
+        p.restore();
+    }
+    p.setBrush(QColor(90, 90, 90));
+    p.drawEllipse(centre, radius * 0.16, radius * 0.16);
+}
+
+} // namespace
+
+QPixmap PropellerPicture(QSize size)
+{
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    DrawRotor(p, centre, std::min(size.width(), size.height()) * 0.46, 2);
+    return pixmap;
+}
+
+QPixmap DuctedFanPicture(QSize size)
+{
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(size.width() / 2.0, size.height() / 2.0);
+    const double radius = std::min(size.width(), size.height()) * 0.46;
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(QColor(200, 200, 200));
+    p.drawEllipse(centre, radius, radius);
+    p.setBrush(QColor(235, 235, 235));
+    p.drawEllipse(centre, radius * 0.84, radius * 0.84);
+    DrawRotor(p, centre, radius * 0.8, 6);
+    return pixmap;
+}
+
+QPixmap PlanformPicture(int style, QSize size)
+{
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double margin = 4;
+    const double length = size.height() - 2 * margin;
+    const double halfWidth = (size.width() - 2 * margin) / 2;
+    const double axis = size.width() / 2.0;
+    // Leading edge on the left, trailing edge on the right: the chord laid symmetrically about
+    // the blade's axis, as the planform styles define only the width.
+    QPainterPath path;
+    constexpr int Steps = 60;
+    for (int i = 0; i <= Steps; ++i) {
+        const double x = std::max(0.01, double(i) / Steps);
+        const double y = size.height() - margin - x * length;
+        const double w = ChordFunction(style, x) * halfWidth;
+        if (i == 0)
+            path.moveTo(axis - w, y);
+        else
+            path.lineTo(axis - w, y);
+    }
+    for (int i = Steps; i >= 0; --i) {
+        const double x = std::max(0.01, double(i) / Steps);
+        path.lineTo(axis + ChordFunction(style, x) * halfWidth,
+                    size.height() - margin - x * length);
+    }
+    path.closeSubpath();
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(BladeColour);
+    p.drawPath(path);
+    return pixmap;
+}
+
+QPixmap SpinnerPicture(QSize size)
+{
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    QPainterPath cone;
+    cone.moveTo(w * 0.15, h * 0.1);
+    cone.cubicTo(w * 0.7, h * 0.1, w * 0.95, h * 0.35, w * 0.95, h * 0.5);
+    cone.cubicTo(w * 0.95, h * 0.65, w * 0.7, h * 0.9, w * 0.15, h * 0.9);
+    cone.closeSubpath();
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(QColor(200, 40, 40));
+    p.drawPath(cone);
+    p.setBrush(QColor(90, 90, 90));
+    p.drawRect(QRectF(0, h * 0.2, w * 0.15, h * 0.6));
+    return pixmap;
+}
+
+QPixmap MotorPropellerPicture(QSize size)
+{
+    QPixmap pixmap = Blank(size);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double w = size.width(), h = size.height();
+    p.setPen(QPen(Outline, 1));
+    // The motor can, seen from the side, with its shaft to the left.
+    p.setBrush(QColor(70, 90, 160));
+    p.drawRoundedRect(QRectF(w * 0.45, h * 0.3, w * 0.5, h * 0.4), 3, 3);
+    p.setBrush(QColor(180, 180, 180));
+    p.drawRect(QRectF(w * 0.25, h * 0.46, w * 0.2, h * 0.08));
+    // The propeller edge-on.
+    p.setBrush(BladeColour);
+    p.drawEllipse(QRectF(w * 0.17, h * 0.02, w * 0.1, h * 0.96));
+    p.setBrush(QColor(200, 40, 40));
+    p.drawChord(QRectF(w * 0.04, h * 0.38, w * 0.3, h * 0.24), 90 * 16, 180 * 16);
+    return pixmap;
+}
+
+} // namespace skyvane::ui

@@ -1,0 +1,16 @@
+#pragma once
+// The pictures on the main window's buttons and the About window, drawn by the program.
+
+#include <QPixmap>
+#include <QSize>
+
+namespace skyvane::ui {
+
+QPixmap PropellerPicture(QSize size);
+QPixmap DuctedFanPicture(QSize size);
+// The planform of style 1..5 drawn from its chord function: root at the bottom, tip at the top.
+QPixmap PlanformPicture(int style, QSize size);
+QPixmap SpinnerPicture(QSize size);
+QPixmap MotorPropellerPicture(QSize size);
+
+} // namespace skyvane::ui

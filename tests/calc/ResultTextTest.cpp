@@ -1,0 +1,51 @@
+#include "core/ResultText.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace skyvane;
+
+TEST(ResultText, CutNeverRounded)
+{
+    const struct {
+        double thrust;
+        const char* newtons;
+        const char* kilograms;
+    } thrusts[] = {
+        {4.9, "4.9", "0.5"},
+        {std::nextafter(4.9, 0.0) - 1e-9, "4.899", "0.499"},
+        {0.0009, "0", "0"},
+        {8.98469135, "8.984", "0.916"},
+        {999998.9999, "999998.999", "102040.714"},
+        {999999, ResultPlaceholder, ResultPlaceholder},
+    };
+    for (const auto& t : thrusts) {
+        EXPECT_EQ(ThrustText(t.thrust, false), t.newtons) << t.thrust;
+        EXPECT_EQ(ThrustText(t.thrust, true), t.kilograms) << t.thrust;
+    }
+
+    const struct {
+        double power;
+        const char* watts;
+        const char* horsepower;
+    } powers[] = {
+        {745.7, "745.7", "1"},
+        {100, "100", "0.13"},
+        {341.9049, "341.9", "0.45"},
+        {99999998, "99999998", "134102.18"},
+        {99999999, ResultPlaceholder, ResultPlaceholder},
+    };
+    for (const auto& p : powers) {
+        EXPECT_EQ(PowerText(p.power, false), p.watts) << p.power;
+        EXPECT_EQ(PowerText(p.power, true), p.horsepower) << p.power;
+    }
+
+    EXPECT_EQ(TorqueText(1.0 / 70), "0.0142857142857143");
+    EXPECT_EQ(TorqueText(4e-6), "4E-6");
+    EXPECT_EQ(TorqueText(999999), ResultPlaceholder);
+    EXPECT_EQ(EfficiencyText(3.6497), "3.6");
+    EXPECT_EQ(EfficiencyText(54.99), "54.9");
+    EXPECT_EQ(EfficiencyText(0), "0");
+    EXPECT_EQ(EfficiencyText(1e9), "1000000000"); // no placeholder for efficiency
+}
