@@ -1,0 +1,376 @@
+// The main window driven as a person would, from a fresh program each time.
+
+#include "Driving.h"
+#include "core/Maths.h"
+#include "core/Planform.h"
+#include "files/DataFiles.h"
+#include "platform/ScriptedServices.h"
+#include "ui/Application.h"
+#include "ui/skyvane1.h"
+#include "ui/skyvane4.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <cmath>
+
+using namespace skyvane;
+using namespace skyvane::testing;
+using skyvane::ui::TForm1;
+
+namespace {
+
+class MainWindow : public ::testing::Test {
+  protected:
+    void SetUp() override
+    {
+        app = std::make_unique<ui::Application>(services);
+        form = app->Windows.Form1;
+        w = form->window();
+        p = &app->Model.Propeller;
+    }
+    void Start()
+    {
+        app->Start();
+        Activate(w);
+    }
+    QLineEdit* EditNamed(const char* name) { return Find<QLineEdit>(w, name); }
+    QString Text(const char* edit) { return EditNamed(edit)->text(); }
+    void LeaveBox() { form->Edit9->widget()->setFocus(); }
+    void ClickButton(platform::SpeedButton* button)
+    {
+        QTest::mouseClick(button->widget(), Qt::LeftButton);
+    }
+    QString WriteFile(const PropellerRecord& r)
+    {
+        const QString path = dir.filePath("prop.pd");
+        WritePropellerFile(path.toStdString(), r);
+        return path;
+    }
+
+    platform::ScriptedServices services;
+    std::unique_ptr<ui::Application> app;
+    TForm1* form = nullptr;
+    QMainWindow* w = nullptr;
+    PropellerState* p = nullptr;
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(MainWindow, ResultsAppearOnFirstActivationNotDuringCreation)
+{
+    EXPECT_EQ(Text("Edit11"), "");
+    EXPECT_EQ(Text("Edit15"), "");
+    EXPECT_EQ(p->Thrust, 0);
+    EXPECT_EQ(Text("Edit8"), "        1.22140275816017");
+    Start();
+    EXPECT_EQ(Text("Edit15"), "77094");
+    // The second pass replaced the first integration (lowest polar, near 6.26 N).
+    EXPECT_EQ(Text("Edit11"), "8.984");
+    EXPECT_EQ(Text("Edit13"), "341.9");
+    EXPECT_EQ(Text("Edit14"), "3.6");
+    EXPECT_TRUE(Text("Edit12").startsWith("0.3264951419974"));
+    EXPECT_EQ(Text("Edit5"), "150");
+    EXPECT_EQ(Text("Edit17"), "N.A.C.A 4412");
+    EXPECT_FALSE(form->Gauge1->isVisible());
+
+    // Coming back to the window recalculates.
+    p->Thrust = 0;
+    form->Dispatch([this] { form->FormActivate(); });
+    EXPECT_NEAR(p->Thrust, 8.985, 0.001);
+}
+
+TEST_F(MainWindow, TypedDiameterCountsOnlyWhenValidAndIsPutBackOnLeaving)
+{
+    Start();
+    const double thrust = p->Thrust;
+    TypeInto(EditNamed("Edit2"), "5"); // below the minimum of 10
+    EXPECT_EQ(p->Diameter, 0.25);
+    EXPECT_EQ(p->Thrust, thrust);
+    LeaveBox();
+    EXPECT_EQ(Text("Edit2"), "250");
+
+    TypeInto(EditNamed("Edit2"), "0300");
+    EXPECT_EQ(p->Diameter, 0.3);
+    LeaveBox();
+    EXPECT_EQ(Text("Edit2"), "300");
+    EXPECT_GT(p->Thrust, thrust);
+}
+
+TEST_F(MainWindow, SpinnerIsLimitedToTheDiameter)
+{
+    Start();
+    TypeInto(EditNamed("Edit2"), "20");
+    LeaveBox();
+    QWidget* spinner = Find<QWidget>(w, "UpDown8");
+    for (int i = 0; i < 25; ++i)
+        ClickArrow(spinner, true);
+    EXPECT_EQ(Text("Edit16"), "20");
+    EXPECT_EQ(p->SpinnerStations, 100);
+    EXPECT_EQ(p->Thrust, 0); // every station lies inside the spinner
+
+    // A smaller diameter does not limit the spinner until the spinner next changes.
+    TypeInto(EditNamed("Edit2"), "15");
+    LeaveBox();
+    EXPECT_EQ(Text("Edit16"), "20");
+    ClickArrow(spinner, false);
+    EXPECT_EQ(Text("Edit16"), "15");
+    EXPECT_EQ(p->SpinnerStations, 100);
+
+    // Cut Spinner off squeezes the planform outside the spinner at once.
+    TypeInto(EditNamed("Edit2"), "250");
+    LeaveBox();
+    for (int i = 0; i < 15; ++i)
+        ClickArrow(spinner, false);
+    ASSERT_EQ(Text("Edit16"), "0");
+    for (int i = 0; i < 50; ++i)
+        ClickArrow(spinner, true);
+    EXPECT_EQ(p->SpinnerStations, 20);
+    EXPECT_GT(p->ChordRatio[1], 0); // cut: the planform stays
+    QTest::mouseClick(Find<QCheckBox>(w, "CheckBox1"), Qt::LeftButton);
+    EXPECT_EQ(p->ChordRatio[20], 0);
+    EXPECT_GT(p->ChordRatio[21], 0);
+}
+
+TEST_F(MainWindow, DuctedFanComputesWithTheConstantChordItShows)
+{
+    Start();
+    ClickButton(form->SpeedButton2);
+    EXPECT_TRUE(form->SpeedButton3->Down());
+    for (auto* style :
+         {form->SpeedButton4, form->SpeedButton5, form->SpeedButton6, form->SpeedButton7})
+        EXPECT_FALSE(style->Enabled());
+    EXPECT_EQ(p->Device, DeviceKind::DuctedFan);
+    EXPECT_EQ(p->MeanChordRatio, 1);
+    EXPECT_NEAR(p->Thrust, 17.41, 0.01);
+
+    ClickButton(form->SpeedButton1);
+    EXPECT_TRUE(form->SpeedButton5->Enabled());
+    EXPECT_TRUE(form->SpeedButton3->Down()); // the style stays
+    EXPECT_EQ(p->Device, DeviceKind::Propeller);
+
+    ClickButton(form->SpeedButton7);
+    EXPECT_NEAR(p->MeanChordRatio, 0.78, 0.01);
+}
+
+TEST_F(MainWindow, UnitTogglesAndPlaceholder)
+{
+    Start();
+    ClickButton(form->SpeedButton13);
+    EXPECT_EQ(form->SpeedButton13->widget()->text(), "Kg      ");
+    EXPECT_EQ(form->SpeedButton13->widget()->toolTip(), "Newtons / 9.8");
+    EXPECT_EQ(Text("Edit11"), "0.916");
+    ClickButton(form->SpeedButton12);
+    EXPECT_EQ(form->SpeedButton12->widget()->text(), "BHP");
+    EXPECT_EQ(Text("Edit13"), "0.45");
+    // Recalculations keep the units.
+    TypeInto(EditNamed("Edit10"), "10010");
+    EXPECT_EQ(Text("Edit13"), "0.45");
+
+    p->Thrust = 999999;
+    form->DisplayResults();
+    EXPECT_EQ(Text("Edit11"), "  - - - - - - - -");
+    ClickButton(form->SpeedButton13);
+    EXPECT_EQ(form->SpeedButton13->widget()->text(), "N       ");
+    EXPECT_EQ(form->SpeedButton13->widget()->toolTip(), "Newtons");
+    EXPECT_EQ(Text("Edit11"), "  - - - - - - - -");
+}
+
+TEST_F(MainWindow, WaterModeEndsWithAnAltitudeChange)
+{
+    Start();
+    const double air = p->Thrust;
+    QTest::mouseDClick(EditNamed("Edit8"), Qt::LeftButton);
+    EXPECT_EQ(Text("Edit8"), "WATER");
+    EXPECT_EQ(p->Density, 1000);
+    EXPECT_EQ(EditNamed("Edit8")->toolTip(), "Double Click for air");
+    EXPECT_GT(p->Thrust, 100 * air);
+
+    QTest::mouseDClick(EditNamed("Edit8"), Qt::LeftButton);
+    EXPECT_EQ(Text("Edit8"), "        1.22140275816017");
+    EXPECT_EQ(EditNamed("Edit8")->toolTip(), "Double Click water density @ 1000 Kg/m3");
+    EXPECT_EQ(p->Thrust, air);
+
+    QTest::mouseDClick(EditNamed("Edit8"), Qt::LeftButton);
+    ClickArrow(Find<QWidget>(w, "UpDown5"), true);
+    EXPECT_EQ(Text("Edit7"), "100");
+    EXPECT_NEAR(p->Density, std::exp(0.195), 1e-12);
+    EXPECT_NE(Text("Edit8"), "WATER");
+}
+
+TEST_F(MainWindow, ReynoldsTrackBarShowsAStationUntilTheNextRecalculation)
+{
+    Start();
+    QSlider* bar = Find<QSlider>(w, "TrackBar3");
+    form->PageControl1->setCurrentIndex(3);
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Home); // station 5
+    const int atFive = p->FixedReynolds;
+    EXPECT_LT(atFive, 20000);
+    EXPECT_EQ(Text("Edit15"), QString::number(atFive));
+    const double thrustAtFive = p->Thrust; // the second pass used it
+    EXPECT_LT(thrustAtFive, 8.9);
+
+    LeaveBox();
+    EXPECT_EQ(bar->value(), 75);
+    EXPECT_EQ(Text("Edit15"), QString::number(atFive));
+    EXPECT_EQ(p->Thrust, thrustAtFive);
+
+    ClickArrow(Find<QWidget>(w, "UpDown6"), true); // any recalculation: station 75 again
+    EXPECT_NE(Text("Edit15"), QString::number(atFive));
+}
+
+TEST_F(MainWindow, PitchSectionAndBlades)
+{
+    Start();
+    form->PageControl1->setCurrentIndex(2);
+    QSlider* tip = Find<QSlider>(w, "TrackBar1");
+    tip->setFocus();
+    QTest::keyClick(tip, Qt::Key_Home);
+    EXPECT_EQ(Text("Edit5"), "0");
+    EXPECT_EQ(p->TipPitch, 0);
+    for (int i = 0; i < 33; ++i)
+        QTest::keyClick(tip, Qt::Key_Right);
+    EXPECT_EQ(Text("Edit5"), "49"); // 150 * 33 div 100
+
+    // A typed section number waits for an arrow, which then starts from it.
+    TypeInto(EditNamed("Edit18"), "4");
+    EXPECT_EQ(p->Section, 1);
+    ClickArrow(Find<QWidget>(w, "UpDown9"), true);
+    EXPECT_EQ(p->Section, 5);
+    EXPECT_EQ(Text("Edit17"), "EPPLER 222");
+
+    const double two = p->Thrust;
+    ClickArrow(Find<QWidget>(w, "UpDown1"), true);
+    EXPECT_EQ(Text("Edit1"), "3");
+    EXPECT_EQ(p->Thrust, two * 1.5);
+}
+
+TEST_F(MainWindow, OpenAppliesTheFileAsTheWindowShowsIt)
+{
+    Start();
+    PropellerRecord r;
+    r.Device = 0;         // ducted fan
+    r.Style = 4;          // a fan's blades are constant-chord all the same
+    r.DiameterMm = 0;     // damaged: limited to the control's range
+    r.TipPct = 200;       // the track bar stops at 150
+    r.Section = 12;       // limited to 1..8
+    r.Kmh = 0x10000 + 30; // only the low 16 bits reach the control
+    services.FileAnswers.push_back(WriteFile(r));
+    form->Open1Click();
+
+    EXPECT_EQ(services.FileDialogs.back().DefaultExt, "pd");
+    EXPECT_TRUE(services.FileDialogs.back().Filter.startsWith("Skyvane data    ( *.pd )|*.pd|"));
+    EXPECT_EQ(Text("Edit2"), "10");
+    EXPECT_EQ(p->Diameter, 0.01);
+    EXPECT_EQ(form->TrackBar1->Position(), 150);
+    EXPECT_EQ(Text("Edit5"), "225"); // the pitch computed, not the 200 % of the file
+    EXPECT_EQ(p->Section, 8);
+    EXPECT_EQ(Text("Edit17"), "Gottingen Flat Plate");
+    EXPECT_EQ(Text("Edit9"), "30");
+    EXPECT_TRUE(form->SpeedButton2->Down());
+    EXPECT_TRUE(form->SpeedButton3->Down());
+    EXPECT_FALSE(form->SpeedButton6->Enabled());
+    EXPECT_EQ(p->MeanChordRatio, 1);
+    EXPECT_EQ(p->Device, DeviceKind::DuctedFan);
+    EXPECT_TRUE(services.Messages.empty());
+    EXPECT_EQ(form->SaveFileName, dir.filePath("prop.pd"));
+
+    // What is shown is what is computed: the same inputs from scratch give the same thrust.
+    PropellerState fresh;
+    fresh.Section = 8;
+    AirDensity(fresh, 50);
+    fresh.BladeStyle = 1;
+    fresh.CutSpinner = true;
+    ChordDistribution(fresh);
+    PropellerInputs in;
+    in.DiameterMm = 10;
+    in.TipPct = 150;
+    in.Kmh = 30;
+    in.Device = DeviceKind::DuctedFan;
+    in.BladeStyle = 1;
+    RecalculatePropeller(fresh, in, std::nullopt);
+    EXPECT_EQ(p->Thrust, fresh.Thrust);
+}
+
+TEST_F(MainWindow, ShortOrMissingFileChangesNothing)
+{
+    Start();
+    const QString path = dir.filePath("short.pd");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(40, '\1'));
+    file.close();
+    const double thrust = p->Thrust;
+    services.FileAnswers.push_back(path);
+    services.FileAnswers.push_back(dir.filePath("missing.pd"));
+    QAction* open = Find<QAction>(w, "Open1");
+    open->trigger();
+    open->trigger();
+    ASSERT_EQ(services.Messages.size(), 2u);
+    EXPECT_EQ(services.Messages[0].Title, "Skyvane");
+    EXPECT_TRUE(services.Messages[0].Text.contains(path));
+    EXPECT_TRUE(services.Messages[1].Text.contains("missing.pd"));
+    EXPECT_EQ(Text("Edit2"), "250");
+    EXPECT_EQ(p->Thrust, thrust);
+    EXPECT_EQ(form->SaveFileName, "Prop1"); // the save dialog was not moved to it
+
+    services.FileAnswers.push_back(std::nullopt); // cancelled
+    open->trigger();
+    EXPECT_EQ(services.Messages.size(), 2u);
+}
+
+TEST_F(MainWindow, SaveWritesTheStartUpRecords)
+{
+    Start();
+    const QString path = dir.filePath("Prop1.pd");
+    services.FileAnswers.push_back(path);
+    Find<QAction>(w, "Save1")->trigger();
+    EXPECT_EQ(services.FileDialogs.back().FileName, "Prop1");
+    EXPECT_TRUE(services.FileDialogs.back().Filter.startsWith("Skyvane data         ( *.pd )"));
+    EXPECT_EQ(ReadFileHead(path.toStdString(), PropellerFileSize),
+              EncodePropeller(PropellerRecord{}));
+    EXPECT_EQ(form->OpenFileName, path);
+
+    // A round trip through the file gives the same propeller.
+    ClickButton(form->SpeedButton6);
+    TypeInto(EditNamed("Edit10"), "12000");
+    const double thrust = p->Thrust;
+    services.FileAnswers.push_back(path);
+    form->Save1Click();
+    ClickButton(form->SpeedButton3);
+    TypeInto(EditNamed("Edit10"), "9000");
+    services.FileAnswers.push_back(path);
+    form->Open1Click();
+    EXPECT_TRUE(form->SpeedButton6->Down());
+    EXPECT_EQ(Text("Edit10"), "12000");
+    EXPECT_EQ(p->Thrust, thrust);
+}
+
+TEST_F(MainWindow, MenuCommands)
+{
+    Start();
+    Find<QAction>(w, "Help2")->trigger();
+    ASSERT_EQ(services.HelpRequests.size(), 1u);
+    EXPECT_EQ(services.HelpRequests[0].Keyword, "contents");
+    EXPECT_EQ(services.HelpRequests[0].File, ":/help/skyvane.help");
+
+    EditNamed("Edit2")->setFocus();
+    QTest::keyClick(EditNamed("Edit2"), Qt::Key_F1);
+    ASSERT_EQ(services.HelpRequests.size(), 2u);
+    EXPECT_EQ(services.HelpRequests[1].Context, 4);
+    EXPECT_TRUE(services.HelpRequests[1].PopupAt.has_value());
+
+    Find<QAction>(w, "About1")->trigger();
+    EXPECT_TRUE(app->Windows.Form4->Visible());
+    EXPECT_FALSE(Find<QAction>(w, "Electrics")->isEnabled()); // its window comes later
+
+    int quits = 0;
+    app->Platform.Quit = [&] { ++quits; };
+    Find<QAction>(w, "Exit1")->trigger();
+    EXPECT_EQ(quits, 1);
+}
