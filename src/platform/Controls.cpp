@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -20,6 +21,16 @@
 namespace skyvane::platform {
 
 namespace {
+
+// Focus leaving a control for another control of the window; switching windows or opening a menu
+// is no exit.
+bool IsExit(QEvent* event)
+{
+    if (event->type() != QEvent::FocusOut)
+        return false;
+    const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
+}
 
 // Spin positions are 16-bit.
 int Clamp16(int value, int min, int max)
@@ -54,10 +65,9 @@ Edit::Edit(Form& form, QWidget* parent, const QString& name)
     // themselves, synchronously.
     QObject::connect(widget_, &QLineEdit::textEdited, widget_, [this] { Fire(OnChange); });
     new EventHook(widget_, [this](QEvent* event) {
-        switch (event->type()) {
-        case QEvent::FocusOut:
+        if (IsExit(event))
             Fire(OnExit);
-            break;
+        switch (event->type()) {
         case QEvent::MouseButtonDblClick:
             Fire(OnDblClick);
             break;
@@ -172,7 +182,7 @@ TrackBar::TrackBar(Form& form, QWidget* parent, const QString& name, int min, in
     // Every value change that reaches this signal is the user's: code sets positions silently.
     QObject::connect(widget_, &QSlider::valueChanged, widget_, [this] { Fire(OnChange); });
     new EventHook(widget_, [this](QEvent* event) {
-        if (event->type() == QEvent::FocusOut)
+        if (IsExit(event))
             Fire(OnExit);
         return false;
     });

@@ -154,4 +154,14 @@ void Form::AddSeparator(QMenu* menu, const QString& name)
     menu->addSeparator()->setObjectName(name);
 }
 
+QMenu* Form::AddPopupMenu(QWidget* target, const QString& name)
+{
+    auto* menu = new QMenu(target);
+    menu->setObjectName(name);
+    target->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(target, &QWidget::customContextMenuRequested, menu,
+                     [menu, target](const QPoint& at) { menu->popup(target->mapToGlobal(at)); });
+    return menu;
+}
+
 } // namespace skyvane::platform

@@ -69,6 +69,8 @@ class Form {
     QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          const Handler& handler);
     void AddSeparator(QMenu* menu, const QString& name);
+    // A menu that a right click on `target` pops up.
+    QMenu* AddPopupMenu(QWidget* target, const QString& name);
 
   private:
     friend class FormWindow;

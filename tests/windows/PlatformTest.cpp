@@ -44,6 +44,8 @@ class TestForm : public Form {
         a->SetDown(true);
         check = Make<CheckBox>(client(), "Check", "Check", false);
         check->widget()->setGeometry(10, 150, 80, 20);
+        image = Make<Image>(client(), "Picture", QSize(40, 30));
+        image->widget()->move(200, 10);
         SetHelpContext(edit->widget(), 7);
         SetHelpContext(client(), 2);
     }
@@ -55,6 +57,7 @@ class TestForm : public Form {
     TrackBar* bar;
     SpeedButton *a, *b, *toggle;
     CheckBox* check;
+    Image* image;
     std::vector<std::string> log;
 };
 
@@ -143,6 +146,38 @@ TEST_F(PlatformTest, TrackBarRunsItsHandlerForUserMovesOnly)
     EXPECT_EQ(changes, 1);
     form.other->widget()->setFocus();
     EXPECT_EQ(exits, 1);
+}
+
+TEST_F(PlatformTest, SwitchingWindowsIsNoExit)
+{
+    int exits = 0;
+    form.edit->OnExit = [&] { ++exits; };
+    Activate(form.window());
+    form.edit->widget()->setFocus();
+    QWidget elsewhere;
+    Activate(&elsewhere);
+    EXPECT_EQ(exits, 0);
+    Activate(form.window());
+    form.other->widget()->setFocus();
+    EXPECT_EQ(exits, 1);
+}
+
+TEST_F(PlatformTest, ImageCanvasAndClicks)
+{
+    Image* image = form.image;
+    EXPECT_EQ(image->Canvas().pixelColor(5, 5).alpha(), 0); // transparent until drawn on
+    image->Canvas().setPixelColor(5, 5, Qt::red);
+    EXPECT_EQ(image->Canvas().pixelColor(5, 5), QColor(Qt::red));
+    int clicks = 0, doubles = 0;
+    image->OnClick = [&] { ++clicks; };
+    image->OnDblClick = [&] { ++doubles; };
+    Activate(form.window());
+    QTest::mouseClick(image->widget(), Qt::LeftButton);
+    QTest::mouseDClick(image->widget(), Qt::LeftButton);
+    EXPECT_GE(clicks, 1);
+    EXPECT_EQ(doubles, 1);
+    image->Clear();
+    EXPECT_EQ(image->Canvas().pixelColor(5, 5).alpha(), 0);
 }
 
 TEST_F(PlatformTest, SpeedButtonGroups)
