@@ -2,7 +2,6 @@
 
 #include "core/Aerofoil.h"
 #include "core/Maths.h"
-#include "core/Planform.h"
 #include "matching/Linker.h"
 
 #include <benchmark/benchmark.h>
@@ -11,15 +10,10 @@ using namespace skyvane;
 
 namespace {
 
-PropellerState StartUpPropeller()
+PropellerState StartUp()
 {
     PropellerState p;
-    p.Section = 1;
-    AirDensity(p, 50);
-    p.BladeStyle = 3;
-    p.CutSpinner = true;
-    ChordDistribution(p);
-    RecalculatePropeller(p, PropellerInputs{}, std::nullopt);
+    StartUpPropeller(p, PropellerSetup{});
     return p;
 }
 
@@ -37,7 +31,7 @@ BENCHMARK(BM_FoilCoefficients);
 
 void BM_PropellerPerformance(benchmark::State& state)
 {
-    PropellerState p = StartUpPropeller();
+    PropellerState p = StartUp();
     double thrust = 0, torque = 0, power = 0, efficiency = 0;
     for (auto _ : state) {
         PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
@@ -48,7 +42,7 @@ BENCHMARK(BM_PropellerPerformance);
 
 void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
 {
-    PropellerState p = StartUpPropeller();
+    PropellerState p = StartUp();
     p.AutoReynolds = true; // every station merges a polar of its own
     double thrust = 0, torque = 0, power = 0, efficiency = 0;
     for (auto _ : state) {
@@ -61,7 +55,7 @@ BENCHMARK(BM_PropellerPerformanceAutoReynolds);
 Model StartUpModel()
 {
     Model m;
-    m.Propeller = StartUpPropeller();
+    m.Propeller = StartUp();
     m.Motor = StartMotorState();
     m.Circuit = StartCircuitState();
     return m;

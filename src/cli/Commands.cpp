@@ -53,7 +53,7 @@ std::vector<OptionSpec> Join(std::vector<OptionSpec> a, const std::vector<Option
 
 // Everything a propeller, motor and gear command line can say, applied in the order given.
 struct Setup {
-    PropellerSetup Propeller;
+    PropellerArguments Propeller;
     DriveSetup Drive;
     bool Json = false;
 };

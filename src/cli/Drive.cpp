@@ -50,7 +50,7 @@ bool ApplyMotorOption(DriveSetup& setup, const ParsedOption& o)
     return true;
 }
 
-void ApplyPropellerFile(PropellerSetup& setup, const std::string& path)
+void ApplyPropellerFile(PropellerArguments& setup, const std::string& path)
 {
     const PropellerRecord r = ReadPropellerFile(path);
     PropellerInputs& in = setup.Inputs;

@@ -22,6 +22,6 @@ bool ApplyMotorOption(DriveSetup& setup, const ParsedOption& option);
 
 // Applies a propeller file's records as the main window does: spin positions limited to their
 // control's range (low 16 bits), track bars to 0..150, a style outside 1..5 left as it is.
-void ApplyPropellerFile(PropellerSetup& setup, const std::string& path);
+void ApplyPropellerFile(PropellerArguments& setup, const std::string& path);
 
 } // namespace skyvane::cli

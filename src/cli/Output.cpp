@@ -51,7 +51,8 @@ void WritePropellerJson(std::ostream& out, const PropellerState& p)
                           {"efficiency_pct", JsonNumber(p.Efficiency)}});
 }
 
-void WritePropellerTable(std::ostream& out, const PropellerState& p, const PropellerSetup& setup)
+void WritePropellerTable(std::ostream& out, const PropellerState& p,
+                         const PropellerArguments& setup)
 {
     const PropellerInputs& in = setup.Inputs;
     const bool fan = in.Device == DeviceKind::DuctedFan;

@@ -36,6 +36,7 @@ void WriteSweepCsv(std::ostream& out, const Sweep& sweep);
 void WriteFileRecords(std::ostream& out, const std::string& path, bool json);
 
 void WritePropellerJson(std::ostream& out, const PropellerState& p);
-void WritePropellerTable(std::ostream& out, const PropellerState& p, const PropellerSetup& setup);
+void WritePropellerTable(std::ostream& out, const PropellerState& p,
+                         const PropellerArguments& setup);
 
 } // namespace skyvane::cli

@@ -1,8 +1,5 @@
 #include "cli/Setup.h"
 
-#include "core/Maths.h"
-#include "core/Planform.h"
-
 namespace skyvane::cli {
 
 std::vector<OptionSpec> PropellerOptionSpecs()
@@ -27,7 +24,7 @@ std::vector<OptionSpec> PropellerOptionSpecs()
     };
 }
 
-bool ApplyPropellerOption(PropellerSetup& setup, const ParsedOption& o)
+bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& o)
 {
     PropellerInputs& in = setup.Inputs;
     const int v = static_cast<int>(o.Whole);
@@ -69,27 +66,14 @@ bool ApplyPropellerOption(PropellerSetup& setup, const ParsedOption& o)
     return true;
 }
 
-void StartUpPropeller(PropellerState& p, const PropellerSetup& setup)
+void StartUpPropeller(PropellerState& p, const PropellerArguments& setup)
 {
-    PropellerInputs in = setup.Inputs;
-    if (in.Device == DeviceKind::DuctedFan) {
-        if (setup.StyleGiven && in.BladeStyle != 1)
-            throw ArgumentError(
-                "--ducted-fan: a ducted fan has the constant-chord style 1, not --style " +
-                std::to_string(in.BladeStyle));
-        in.BladeStyle = 1;
-    }
-    p = PropellerState{};
-    p.Section = setup.Section;
-    AirDensity(p, setup.AltitudeM);
-    if (setup.Water)
-        p.Density = 1000;
-    p.BladeStyle = in.BladeStyle;
-    p.CutSpinner = in.CutSpinner;
-    p.SpinnerStations =
-        SpinnerStationsFor(LimitSpinner(setup.SpinnerMm, in.DiameterMm), in.DiameterMm);
-    ChordDistribution(p);
-    RecalculatePropeller(p, in, std::nullopt);
+    const PropellerInputs& in = setup.Inputs;
+    if (in.Device == DeviceKind::DuctedFan && setup.StyleGiven && in.BladeStyle != 1)
+        throw ArgumentError(
+            "--ducted-fan: a ducted fan has the constant-chord style 1, not --style " +
+            std::to_string(in.BladeStyle));
+    skyvane::StartUpPropeller(p, setup);
 }
 
 } // namespace skyvane::cli

@@ -126,4 +126,22 @@ Recalculation RecalculatePropeller(PropellerState& p, const PropellerInputs& in,
     return result;
 }
 
+void StartUpPropeller(PropellerState& p, const PropellerSetup& setup)
+{
+    PropellerInputs in = setup.Inputs;
+    if (in.Device == DeviceKind::DuctedFan)
+        in.BladeStyle = 1;
+    p = PropellerState{};
+    p.Section = setup.Section;
+    AirDensity(p, setup.AltitudeM);
+    if (setup.Water)
+        p.Density = 1000;
+    p.BladeStyle = in.BladeStyle;
+    p.CutSpinner = in.CutSpinner;
+    p.SpinnerStations =
+        SpinnerStationsFor(LimitSpinner(setup.SpinnerMm, in.DiameterMm), in.DiameterMm);
+    ChordDistribution(p);
+    RecalculatePropeller(p, in, std::nullopt);
+}
+
 } // namespace skyvane

@@ -61,4 +61,18 @@ struct Recalculation {
 Recalculation RecalculatePropeller(PropellerState& p, const PropellerInputs& in,
                                    std::optional<int> shownReynolds);
 
+// Everything the main window starts from: its inputs and the values set by their own events.
+struct PropellerSetup {
+    PropellerInputs Inputs;
+    int SpinnerMm = 0;
+    int Section = 1;
+    int AltitudeM = 50;
+    bool Water = false;
+};
+
+// The main window's start-up for these inputs: section, density (air at the altitude, or
+// water), the planform, then the first recalculation with FixedReynolds from 0 and its second
+// pass. A ducted fan has the constant-chord planform whatever style the inputs name.
+void StartUpPropeller(PropellerState& p, const PropellerSetup& setup);
+
 } // namespace skyvane

@@ -114,15 +114,26 @@ void HelpViewer::Display(const HelpTopic& topic)
     browser_->setHtml(HelpFile::Html(topic));
 }
 
-bool HelpViewer::ShowKeyword(const QString& path, const QString& keyword, QString* error)
+const HelpTopic* HelpViewer::Find(const QString& path, const QString& keyword, int context,
+                                  QString* error)
 {
     if (!Open(path, error))
+        return nullptr;
+    const HelpTopic* topic =
+        keyword.isEmpty() ? file_->ByContext(context) : file_->ByKeyword(keyword);
+    if (!topic)
+        *error =
+            keyword.isEmpty()
+                ? QStringLiteral("Help topic %1 does not exist in the help file.").arg(context)
+                : QStringLiteral("The topic \"%1\" does not exist in the help file.").arg(keyword);
+    return topic;
+}
+
+bool HelpViewer::ShowKeyword(const QString& path, const QString& keyword, QString* error)
+{
+    const HelpTopic* topic = Find(path, keyword, 0, error);
+    if (!topic)
         return false;
-    const HelpTopic* topic = file_->ByKeyword(keyword);
-    if (!topic) {
-        *error = QStringLiteral("The topic \"%1\" does not exist in the help file.").arg(keyword);
-        return false;
-    }
     Display(*topic);
     show();
     raise();
@@ -131,13 +142,9 @@ bool HelpViewer::ShowKeyword(const QString& path, const QString& keyword, QStrin
 
 bool HelpViewer::ShowContext(const QString& path, int context, QString* error)
 {
-    if (!Open(path, error))
+    const HelpTopic* topic = Find(path, {}, context, error);
+    if (!topic)
         return false;
-    const HelpTopic* topic = file_->ByContext(context);
-    if (!topic) {
-        *error = QStringLiteral("Help topic %1 does not exist in the help file.").arg(context);
-        return false;
-    }
     Display(*topic);
     show();
     raise();
@@ -146,13 +153,9 @@ bool HelpViewer::ShowContext(const QString& path, int context, QString* error)
 
 bool HelpViewer::PopupContext(const QString& path, int context, QPoint at, QString* error)
 {
-    if (!Open(path, error))
+    const HelpTopic* topic = Find(path, {}, context, error);
+    if (!topic)
         return false;
-    const HelpTopic* topic = file_->ByContext(context);
-    if (!topic) {
-        *error = QStringLiteral("Help topic %1 does not exist in the help file.").arg(context);
-        return false;
-    }
     current_ = *topic;
     auto* popup = new QFrame(nullptr, Qt::Popup);
     popup->setObjectName("HelpPopup");

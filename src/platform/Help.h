@@ -56,6 +56,8 @@ class HelpViewer : public QWidget {
 
   private:
     bool Open(const QString& path, QString* error);
+    // The topic of a keyword, or of a context number when the keyword is empty.
+    const HelpTopic* Find(const QString& path, const QString& keyword, int context, QString* error);
     void Display(const HelpTopic& topic);
     std::optional<HelpFile> file_;
     QString path_;

@@ -44,7 +44,7 @@ std::map<std::string, std::string> JsonFields(std::string json)
 TEST(Cli, PropJsonReadsBackExactly)
 {
     const auto fields = JsonFields(RunCli({"prop", "--kmh", "50", "--blades", "3", "--json"}));
-    PropellerSetup setup;
+    PropellerArguments setup;
     setup.Inputs.Kmh = 50;
     setup.Inputs.BladeCount = 3;
     PropellerState p;

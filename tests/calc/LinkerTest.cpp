@@ -1,7 +1,6 @@
 // The operating point of the start-up motor and propeller, and the linked sweep.
 
 #include "core/Maths.h"
-#include "core/Planform.h"
 #include "matching/Linker.h"
 
 #include <gtest/gtest.h>
@@ -18,12 +17,9 @@ constexpr double Kmh = 1.0 / 3.6;
 Model StartUpModel(const PropellerInputs& in = {})
 {
     Model m;
-    m.Propeller.Section = 1;
-    AirDensity(m.Propeller, 50);
-    m.Propeller.BladeStyle = in.BladeStyle;
-    m.Propeller.CutSpinner = true;
-    ChordDistribution(m.Propeller);
-    RecalculatePropeller(m.Propeller, in, std::nullopt);
+    PropellerSetup setup;
+    setup.Inputs = in;
+    StartUpPropeller(m.Propeller, setup);
     m.Motor = StartMotorState();
     m.Circuit = StartCircuitState();
     return m;

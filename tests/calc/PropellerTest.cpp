@@ -21,12 +21,9 @@ constexpr double PowerTolerance = 0.5;   // [W]
 PropellerState StartUp(const PropellerInputs& in = {})
 {
     PropellerState p;
-    p.Section = 1;
-    AirDensity(p, 50);
-    p.BladeStyle = in.BladeStyle;
-    p.CutSpinner = in.CutSpinner;
-    ChordDistribution(p);
-    RecalculatePropeller(p, in, std::nullopt);
+    PropellerSetup setup;
+    setup.Inputs = in;
+    StartUpPropeller(p, setup);
     return p;
 }
 
@@ -108,10 +105,17 @@ TEST(Propeller, ThreeBladesAreExactlyOneAndAHalfTimesTwo)
 TEST(Propeller, DuctedFanHasNoTipLossNorInducedDrag)
 {
     // On the style-3 planform, as the reference figure was computed: near 12.5 N and 290 W.
-    PropellerState fan =
-        StartUp(With([](PropellerInputs& in) { in.Device = DeviceKind::DuctedFan; }));
+    PropellerState fan = StartUp();
+    RecalculatePropeller(fan, With([](PropellerInputs& in) { in.Device = DeviceKind::DuctedFan; }),
+                         fan.FixedReynolds);
     EXPECT_NEAR(fan.Thrust, 12.5, 0.05);
     EXPECT_NEAR(fan.Power, 290, 1);
+    // Started as a fan, it has the constant-chord planform, whatever style was named.
+    const PropellerState named = StartUp(With([](PropellerInputs& in) {
+        in.Device = DeviceKind::DuctedFan;
+        in.BladeStyle = 4;
+    }));
+    EXPECT_EQ(named.MeanChordRatio, 1);
 
     // At the last station a propeller's lift counts nothing; a fan's does.
     PropellerState prop = StartUp();

@@ -2,7 +2,6 @@
 
 #include "Driving.h"
 #include "core/Maths.h"
-#include "core/Planform.h"
 #include "files/DataFiles.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
@@ -282,18 +281,13 @@ TEST_F(MainWindow, OpenAppliesTheFileAsTheWindowShowsIt)
 
     // What is shown is what is computed: the same inputs from scratch give the same thrust.
     PropellerState fresh;
-    fresh.Section = 8;
-    AirDensity(fresh, 50);
-    fresh.BladeStyle = 1;
-    fresh.CutSpinner = true;
-    ChordDistribution(fresh);
-    PropellerInputs in;
-    in.DiameterMm = 10;
-    in.TipPct = 150;
-    in.Kmh = 30;
-    in.Device = DeviceKind::DuctedFan;
-    in.BladeStyle = 1;
-    RecalculatePropeller(fresh, in, std::nullopt);
+    PropellerSetup setup;
+    setup.Section = 8;
+    setup.Inputs.DiameterMm = 10;
+    setup.Inputs.TipPct = 150;
+    setup.Inputs.Kmh = 30;
+    setup.Inputs.Device = DeviceKind::DuctedFan;
+    StartUpPropeller(fresh, setup);
     EXPECT_EQ(p->Thrust, fresh.Thrust);
 }
 
