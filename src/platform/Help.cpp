@@ -129,9 +129,8 @@ const HelpTopic* HelpViewer::Find(const QString& path, const QString& keyword, i
     return topic;
 }
 
-bool HelpViewer::ShowKeyword(const QString& path, const QString& keyword, QString* error)
+bool HelpViewer::ShowInWindow(const HelpTopic* topic)
 {
-    const HelpTopic* topic = Find(path, keyword, 0, error);
     if (!topic)
         return false;
     Display(*topic);
@@ -140,15 +139,14 @@ bool HelpViewer::ShowKeyword(const QString& path, const QString& keyword, QStrin
     return true;
 }
 
+bool HelpViewer::ShowKeyword(const QString& path, const QString& keyword, QString* error)
+{
+    return ShowInWindow(Find(path, keyword, 0, error));
+}
+
 bool HelpViewer::ShowContext(const QString& path, int context, QString* error)
 {
-    const HelpTopic* topic = Find(path, {}, context, error);
-    if (!topic)
-        return false;
-    Display(*topic);
-    show();
-    raise();
-    return true;
+    return ShowInWindow(Find(path, {}, context, error));
 }
 
 bool HelpViewer::PopupContext(const QString& path, int context, QPoint at, QString* error)

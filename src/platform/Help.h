@@ -59,6 +59,7 @@ class HelpViewer : public QWidget {
     // The topic of a keyword, or of a context number when the keyword is empty.
     const HelpTopic* Find(const QString& path, const QString& keyword, int context, QString* error);
     void Display(const HelpTopic& topic);
+    bool ShowInWindow(const HelpTopic* topic);
     std::optional<HelpFile> file_;
     QString path_;
     std::optional<HelpTopic> current_;
