@@ -36,38 +36,38 @@ double PositiveNumber(const std::string& name, const std::string& text)
     return value;
 }
 
-void ReadValue(ParsedOption& option, const OptionSpec& spec, const std::string& text)
+void ReadValue(ParsedOption& option, const OptionSpec& declared, const std::string& text)
 {
     option.Text = text;
-    switch (spec.Kind) {
+    switch (declared.Kind) {
     case OptionKind::Flag:
         break;
     case OptionKind::Whole: {
         const auto value = ParseWhole(text);
         if (!value)
-            throw ArgumentError(spec.Name + ": '" + text + "' is not a whole number");
-        if (*value < spec.Min || *value > spec.Max)
-            throw ArgumentError(spec.Name + ": " + text + " is outside " +
-                                std::to_string(spec.Min) + ".." + std::to_string(spec.Max));
+            throw ArgumentError(declared.Name + ": '" + text + "' is not a whole number");
+        if (*value < declared.Min || *value > declared.Max)
+            throw ArgumentError(declared.Name + ": " + text + " is outside " +
+                                std::to_string(declared.Min) + ".." + std::to_string(declared.Max));
         option.Whole = *value;
         break;
     }
     case OptionKind::OnOff:
         if (text != "on" && text != "off")
-            throw ArgumentError(spec.Name + ": '" + text + "' must be on or off");
+            throw ArgumentError(declared.Name + ": '" + text + "' must be on or off");
         option.Whole = text == "on" ? 1 : 0;
         break;
     case OptionKind::Number:
-        option.Number = Number(spec.Name, text);
+        option.Number = Number(declared.Name, text);
         break;
     case OptionKind::Text:
         break;
     case OptionKind::Ratio: {
         const auto colon = text.find(':');
         if (colon == std::string::npos)
-            throw ArgumentError(spec.Name + ": '" + text + "' must be P:M");
-        option.First = PositiveNumber(spec.Name, text.substr(0, colon));
-        option.Second = PositiveNumber(spec.Name, text.substr(colon + 1));
+            throw ArgumentError(declared.Name + ": '" + text + "' must be P:M");
+        option.First = PositiveNumber(declared.Name, text.substr(0, colon));
+        option.Second = PositiveNumber(declared.Name, text.substr(colon + 1));
         break;
     }
     }
@@ -88,10 +88,10 @@ std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
             name = name.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec& spec = FindSpec(name, specs);
+        const OptionSpec& declared = FindSpec(name, specs);
         ParsedOption option;
-        option.Name = spec.Name;
-        if (spec.Kind == OptionKind::Flag) {
+        option.Name = declared.Name;
+        if (declared.Kind == OptionKind::Flag) {
             if (inlineValue)
                 throw ArgumentError(name + ": takes no value");
         } else if (!inlineValue) {
@@ -99,7 +99,7 @@ std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
                 throw ArgumentError(name + ": missing value");
             value = args[++i];
         }
-        ReadValue(option, spec, value);
+        ReadValue(option, declared, value);
         parsed.push_back(option);
     }
     return parsed;

@@ -12,16 +12,16 @@ namespace skyvane::platform {
 
 namespace {
 
-std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& spec, bool save)
+std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& wanted, bool save)
 {
     QFileDialog dialog(parent);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(NameFilters(spec.Filter));
+    dialog.setNameFilters(NameFilters(wanted.Filter));
     dialog.setOption(QFileDialog::HideNameFilterDetails);
-    dialog.setDefaultSuffix(spec.DefaultExt);
-    if (!spec.FileName.isEmpty())
-        dialog.selectFile(spec.FileName);
+    dialog.setDefaultSuffix(wanted.DefaultExt);
+    if (!wanted.FileName.isEmpty())
+        dialog.selectFile(wanted.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = dialog.selectedFiles().first();
@@ -53,19 +53,19 @@ void QtServices::Message(QWidget* parent, const QString& title, const QString& t
     QMessageBox::warning(parent, title, text);
 }
 
-std::optional<QString> QtServices::OpenFile(QWidget* parent, const FileDialogSpec& spec)
+std::optional<QString> QtServices::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
 {
-    return RunFileDialog(parent, spec, false);
+    return RunFileDialog(parent, dialog, false);
 }
 
-std::optional<QString> QtServices::SaveFile(QWidget* parent, const FileDialogSpec& spec)
+std::optional<QString> QtServices::SaveFile(QWidget* parent, const FileDialogSpec& dialog)
 {
-    return RunFileDialog(parent, spec, true);
+    return RunFileDialog(parent, dialog, true);
 }
 
-std::optional<QString> QtServices::SavePicture(QWidget* parent, const FileDialogSpec& spec)
+std::optional<QString> QtServices::SavePicture(QWidget* parent, const FileDialogSpec& dialog)
 {
-    return RunFileDialog(parent, spec, true);
+    return RunFileDialog(parent, dialog, true);
 }
 
 bool QtServices::Print(QWidget* parent,

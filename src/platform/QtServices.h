@@ -14,9 +14,9 @@ class QtServices : public Services {
     ~QtServices() override;
 
     void Message(QWidget* parent, const QString& title, const QString& text) override;
-    std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& spec) override;
-    std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& spec) override;
-    std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& spec) override;
+    std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog) override;
+    std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) override;
+    std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& dialog) override;
     bool Print(QWidget* parent,
                const std::function<void(QPainter&, const QRect& page)>& render) override;
     void HelpTopic(const QString& helpFile, const QString& keyword) override;

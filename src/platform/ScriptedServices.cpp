@@ -7,9 +7,9 @@ void ScriptedServices::Message(QWidget*, const QString& title, const QString& te
     Messages.push_back({title, text});
 }
 
-std::optional<QString> ScriptedServices::Answer(const FileDialogSpec& spec)
+std::optional<QString> ScriptedServices::Answer(const FileDialogSpec& dialog)
 {
-    FileDialogs.push_back(spec);
+    FileDialogs.push_back(dialog);
     if (FileAnswers.empty())
         return std::nullopt;
     const bool cancelled = !FileAnswers.front().has_value();
@@ -20,19 +20,19 @@ std::optional<QString> ScriptedServices::Answer(const FileDialogSpec& spec)
     return path;
 }
 
-std::optional<QString> ScriptedServices::OpenFile(QWidget*, const FileDialogSpec& spec)
+std::optional<QString> ScriptedServices::OpenFile(QWidget*, const FileDialogSpec& dialog)
 {
-    return Answer(spec);
+    return Answer(dialog);
 }
 
-std::optional<QString> ScriptedServices::SaveFile(QWidget*, const FileDialogSpec& spec)
+std::optional<QString> ScriptedServices::SaveFile(QWidget*, const FileDialogSpec& dialog)
 {
-    return Answer(spec);
+    return Answer(dialog);
 }
 
-std::optional<QString> ScriptedServices::SavePicture(QWidget*, const FileDialogSpec& spec)
+std::optional<QString> ScriptedServices::SavePicture(QWidget*, const FileDialogSpec& dialog)
 {
-    return Answer(spec);
+    return Answer(dialog);
 }
 
 bool ScriptedServices::Print(QWidget*, const std::function<void(QPainter&, const QRect&)>& render)

@@ -30,16 +30,16 @@ class ScriptedServices : public Services {
     std::function<void(QPainter&, const QRect&)> LastPrint;
 
     void Message(QWidget*, const QString& title, const QString& text) override;
-    std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& spec) override;
-    std::optional<QString> SaveFile(QWidget*, const FileDialogSpec& spec) override;
-    std::optional<QString> SavePicture(QWidget*, const FileDialogSpec& spec) override;
+    std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& dialog) override;
+    std::optional<QString> SaveFile(QWidget*, const FileDialogSpec& dialog) override;
+    std::optional<QString> SavePicture(QWidget*, const FileDialogSpec& dialog) override;
     bool Print(QWidget*, const std::function<void(QPainter&, const QRect&)>& render) override;
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;
 
   private:
-    std::optional<QString> Answer(const FileDialogSpec& spec);
+    std::optional<QString> Answer(const FileDialogSpec& dialog);
 };
 
 } // namespace skyvane::platform

@@ -29,10 +29,10 @@ class Services {
 
     virtual void Message(QWidget* parent, const QString& title, const QString& text) = 0;
     // The chosen path, or nothing when the user cancels.
-    virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog) = 0;
     // Asks before replacing an existing file and before creating a new one.
-    virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& spec) = 0;
-    virtual std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& spec) = 0;
+    virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) = 0;
+    virtual std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& dialog) = 0;
     // Lets the user choose a printer, then renders one page; false when cancelled.
     virtual bool Print(QWidget* parent,
                        const std::function<void(QPainter&, const QRect& page)>& render) = 0;
