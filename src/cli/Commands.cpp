@@ -87,6 +87,7 @@ int Prop(const std::vector<std::string>& args, std::ostream& out)
 {
     std::vector<OptionSpec> specs = PropellerOptionSpecs();
     specs.push_back(PropFileOption);
+    specs.push_back(MotorFileOption); // read and checked, as for solve
     specs.push_back(JsonOption);
     if (PrintHelp(args, out, "Usage: skyvane-cli prop [OPTIONS]", specs))
         return 0;

@@ -6,6 +6,9 @@
 
 namespace skyvane::cli {
 
+const OptionSpec MotorFileOption{"--motor-file", OptionKind::Text, 0, 0,
+                                 "motor file (.md) replacing the values above"};
+
 std::vector<OptionSpec> MotorOptionSpecs()
 {
     return {
@@ -15,7 +18,7 @@ std::vector<OptionSpec> MotorOptionSpecs()
         {"--stall-current", OptionKind::Number, 0, 0, "stall current, A (60)"},
         {"--armature", OptionKind::Number, 0, 0, "armature resistance, ohm (0.14)"},
         {"--circuit", OptionKind::Number, 0, 0, "cells, wiring and controller resistance, ohm (0)"},
-        {"--motor-file", OptionKind::Text, 0, 0, "motor file (.md) replacing the values above"},
+        MotorFileOption,
     };
 }
 

@@ -15,6 +15,9 @@ struct DriveSetup {
     double GearRatio = 1.0;
 };
 
+extern const OptionSpec MotorFileOption;
+
+// The motor's values and MotorFileOption.
 std::vector<OptionSpec> MotorOptionSpecs();
 
 // Applies one option if it is a motor option (--motor-file included); returns whether it was.

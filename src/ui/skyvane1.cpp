@@ -60,6 +60,9 @@ TForm1::TForm1(platform::Platform& platform, Model& model, Windows& windows)
       windows_(windows)
 {
     HelpPopups = true;
+    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                             Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
     window()->move(2, 6);
     QFont font = client()->font();
     font.setPixelSize(11);
