@@ -53,6 +53,11 @@ bool Application::GrabWindows(const QString& folder)
     form4_->Show();
     QApplication::processEvents();
     saved &= form4_->window()->grab().save(QDir(folder).filePath("Form4.png"));
+    platform::HelpViewer help;
+    QString error;
+    saved &= help.ShowKeyword(Platform.HelpFilePath, "contents", &error);
+    QApplication::processEvents();
+    saved &= help.grab().save(QDir(folder).filePath("Help.png"));
     return saved;
 }
 

@@ -23,7 +23,8 @@ class Application {
     // Shows the main window; its first activation runs the first recalculation.
     void Start();
 
-    // One PNG per window (and one per tab of the main window) into `folder`; false on failure.
+    // One PNG per window (one per tab of the main window, and the help viewer) into `folder`;
+    // false on failure.
     bool GrabWindows(const QString& folder);
 
     platform::Platform Platform;

@@ -8,6 +8,7 @@
 
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <string>
@@ -313,6 +314,12 @@ TEST(Help, BuiltInFileCoversTheMainWindow)
     EXPECT_NE(help->ByKeyword("contents"), nullptr);
     for (int context : {1, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14})
         EXPECT_NE(help->ByContext(context), nullptr) << context;
+    // Every link leads to a topic.
+    const QRegularExpression link("href=\"topic:([^\"]+)\"");
+    for (const HelpTopic& topic : help->Topics())
+        for (const auto& match : link.globalMatch(topic.Body))
+            EXPECT_NE(help->ByKeyword(match.captured(1)), nullptr)
+                << topic.Keyword.toStdString() << " -> " << match.captured(1).toStdString();
 }
 
 TEST(Help, MissingFileOrTopicIsTheViewersOwnMessage)
