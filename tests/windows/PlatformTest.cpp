@@ -316,10 +316,14 @@ TEST(Help, BuiltInFileCoversTheMainWindow)
         EXPECT_NE(help->ByContext(context), nullptr) << context;
     // Every link leads to a topic.
     const QRegularExpression link("href=\"topic:([^\"]+)\"");
+    int links = 0;
     for (const HelpTopic& topic : help->Topics())
-        for (const auto& match : link.globalMatch(topic.Body))
+        for (const auto& match : link.globalMatch(topic.Body)) {
+            ++links;
             EXPECT_NE(help->ByKeyword(match.captured(1)), nullptr)
                 << topic.Keyword.toStdString() << " -> " << match.captured(1).toStdString();
+        }
+    EXPECT_GT(links, 10);
 }
 
 TEST(Help, MissingFileOrTopicIsTheViewersOwnMessage)
