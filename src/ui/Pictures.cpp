@@ -85,22 +85,17 @@ QPixmap PlanformPicture(int style, QSize size)
     const double axis = size.width() / 2.0;
     // Leading edge on the left, trailing edge on the right: the chord laid symmetrically about
     // the blade's axis, as the planform styles define only the width.
-    QPainterPath path;
+    QPolygonF leading, trailing;
     constexpr int Steps = 60;
     for (int i = 0; i <= Steps; ++i) {
         const double x = std::max(0.01, double(i) / Steps);
         const double y = size.height() - margin - x * length;
         const double w = ChordFunction(style, x) * halfWidth;
-        if (i == 0)
-            path.moveTo(axis - w, y);
-        else
-            path.lineTo(axis - w, y);
+        leading << QPointF(axis - w, y);
+        trailing.prepend(QPointF(axis + w, y));
     }
-    for (int i = Steps; i >= 0; --i) {
-        const double x = std::max(0.01, double(i) / Steps);
-        path.lineTo(axis + ChordFunction(style, x) * halfWidth,
-                    size.height() - margin - x * length);
-    }
+    QPainterPath path;
+    path.addPolygon(leading + trailing);
     path.closeSubpath();
     p.setPen(QPen(Outline, 1));
     p.setBrush(BladeColour);

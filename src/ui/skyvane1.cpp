@@ -610,20 +610,16 @@ void TForm1::SpeedButton7Click()
 
 // ---- Pitch tab
 
-void TForm1::ShowTipPitch(int percent)
+// A pitch box's text: the 75 % pitch times the percentage, in whole millimetres, cut.
+QString TForm1::PitchText(int percent)
 {
-    Edit5->SetText(Number(std::int64_t{UpDown4->Position()} * percent / 100));
-}
-
-void TForm1::ShowRootPitch(int percent)
-{
-    Edit6->SetText(Number(std::int64_t{UpDown4->Position()} * percent / 100));
+    return Number(std::int64_t{UpDown4->Position()} * percent / 100);
 }
 
 void TForm1::Edit4Change()
 {
-    ShowTipPitch(TrackBar1->Position());
-    ShowRootPitch(TrackBar2->Position());
+    Edit5->SetText(PitchText(TrackBar1->Position()));
+    Edit6->SetText(PitchText(TrackBar2->Position()));
     ProcessData();
 }
 
@@ -634,13 +630,13 @@ void TForm1::Edit4Exit()
 
 void TForm1::TrackBar1Change()
 {
-    ShowTipPitch(TrackBar1->Position());
+    Edit5->SetText(PitchText(TrackBar1->Position()));
     ProcessData();
 }
 
 void TForm1::TrackBar2Change()
 {
-    ShowRootPitch(TrackBar2->Position());
+    Edit6->SetText(PitchText(TrackBar2->Position()));
     ProcessData();
 }
 
@@ -809,9 +805,9 @@ void TForm1::Open1Click()
         styles[r.Style - 1]->SetDown(true);
     UpDown4->SetPosition(spin(r.PitchMm));
     TrackBar1->SetPosition(r.TipPct);
-    ShowTipPitch(TrackBar1->Position());
+    Edit5->SetText(PitchText(TrackBar1->Position()));
     TrackBar2->SetPosition(r.RootPct);
-    ShowRootPitch(TrackBar2->Position());
+    Edit6->SetText(PitchText(TrackBar2->Position()));
     p_.Section = ValidSection(r.Section);
     UpDown9->SetPosition(p_.Section);
     UpDown5->SetPosition(spin(r.AltitudeM));

@@ -118,8 +118,7 @@ class TForm1 : public platform::Form {
     void ChordDistribution();
     void StyleChosen();
     void SpinnerSteps(bool fromClick);
-    void ShowTipPitch(int percent);
-    void ShowRootPitch(int percent);
+    QString PitchText(int percent);
     int PressedStyle() const;
     DeviceKind Device() const;
     void FollowDevice(); // the style buttons a device allows
