@@ -100,9 +100,11 @@ StationReading StationReynolds(PropellerState& p, int Station)
     reading.Speed = std::sqrt(p.AirSpeed * p.AirSpeed + Vk * Vk);
     p.FixedReynolds = ReynoldsNumber(p.Density, p.BladeWidth, reading.Speed);
     reading.Reynolds = p.FixedReynolds;
-    reading.GaugeVisible = reading.Speed > GaugeThreshold;
+    const double tipRotation = Pi * p.Diameter * p.RevsPerSec;
+    reading.TipSpeed = std::sqrt(p.AirSpeed * p.AirSpeed + tipRotation * tipRotation);
+    reading.GaugeVisible = reading.TipSpeed > GaugeThreshold;
     if (reading.GaugeVisible)
-        reading.GaugeProgress = reading.Speed <= 339 ? static_cast<int>(reading.Speed) : 340;
+        reading.GaugeProgress = reading.TipSpeed <= 339 ? static_cast<int>(reading.TipSpeed) : 340;
     return reading;
 }
 

@@ -36,7 +36,8 @@ void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, dou
 // What the Reynolds box and the tip-speed gauge show for one station.
 struct StationReading {
     int Reynolds = 0;
-    double Speed = 0; // W [m/s]
+    double Speed = 0;    // W [m/s], the speed the Reynolds number is taken at
+    double TipSpeed = 0; // [m/s], the true speed of the blade tip
     bool GaugeVisible = false;
     int GaugeProgress = 200; // 200..340 while visible
 };
@@ -46,6 +47,8 @@ inline constexpr double GaugeThreshold = 230; // [m/s], Mach 0.7 at sea level
 // Sets FixedReynolds from the flow at station 5..100. The rotational speed used is half the one
 // BladeElement sees at that station (pi, not 2*pi). That is deliberate: the built-in polars and
 // the reference figures were matched with this number, so changing it would shift every result.
+// The tip-speed warning is another matter: it is there to warn of compressibility, so it follows
+// the true speed of the tip, sqrt(V^2 + (pi D n)^2), whichever station the Reynolds number is for.
 StationReading StationReynolds(PropellerState& p, int Station);
 
 // Integrates at the record's own speeds into Thrust, Torque, Power, Efficiency.

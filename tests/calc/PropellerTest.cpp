@@ -153,27 +153,49 @@ TEST(BladeElement, StationsOfTheStartUpPropeller)
     EXPECT_EQ(dQ, 0);
 }
 
-TEST(StationReynolds, GaugeWarnsAboveMachPointSeven)
+TEST(StationReynolds, GaugeFollowsTheTrueTipSpeed)
 {
-    const PropellerState quiet = StartUp();
-    PropellerState p = quiet;
+    PropellerState p = StartUp();
     const StationReading start = StationReynolds(p, 75);
     EXPECT_FALSE(start.GaugeVisible);
-    EXPECT_NEAR(start.Speed, 49.1, 0.05);
+    EXPECT_NEAR(start.Speed, 49.1, 0.05); // the Reynolds number's speed is unchanged
 
-    PropellerState fast = StartUp(With([](PropellerInputs& in) {
-        in.DiameterMm = 500;
-        in.Rpm = 30000;
-    }));
-    const StationReading r = StationReynolds(fast, 75);
-    EXPECT_GT(r.Speed, 294);
-    EXPECT_LT(r.Speed, 295);
-    EXPECT_TRUE(r.GaugeVisible);
-    EXPECT_EQ(r.GaugeProgress, 294);
-    EXPECT_NEAR(r.Reynolds, 462000, 1000);
+    // 250 mm at 20000 RPM: the tip runs at pi * 0.25 * 333.3 = 261.8 m/s, past the warning,
+    // while the speed the Reynolds number is taken at (half the rotation at station 75) is
+    // under 100 m/s. The warning is the same whichever station the Reynolds number is for.
+    PropellerState fast = StartUp(With([](PropellerInputs& in) { in.Rpm = 20000; }));
+    for (int station : {5, 75, 100}) {
+        const StationReading r = StationReynolds(fast, station);
+        EXPECT_NEAR(r.TipSpeed, 261.80, 0.01) << station;
+        EXPECT_TRUE(r.GaugeVisible) << station;
+        EXPECT_EQ(r.GaugeProgress, 261) << station;
+    }
+    EXPECT_LT(StationReynolds(fast, 75).Speed, 100);
+    // 1.2214 kg/m3 * 55885 * 0.023 m * 98.18 m/s: the Reynolds number still uses the half speed.
+    EXPECT_NEAR(StationReynolds(fast, 75).Reynolds, 154140, 100);
 
-    const StationReading tip = StationReynolds(fast, 100); // W above 339: full scale
-    EXPECT_EQ(tip.GaugeProgress, 340);
+    const struct {
+        int rpm, kmh;
+        bool visible;
+        int progress;
+    } cases[] = {
+        {17580, 0, true, 230},   // just over Mach 0.7: pi * 0.25 * 293 = 230.1 m/s
+        {17570, 0, false, 200},  // just under: 229.99 m/s
+        {17500, 144, true, 232}, // the air speed counts too: sqrt(40^2 + 229.07^2) = 232.5
+        {25850, 0, true, 338},   // 338.4 m/s
+        {25900, 0, true, 340},   // 339.03 m/s, beyond 339: full scale
+    };
+    for (const auto& c : cases) {
+        PropellerInputs in;
+        in.Rpm = c.rpm;
+        in.Kmh = c.kmh;
+        PropellerState q = StartUp(in);
+        const StationReading r = StationReynolds(q, 75);
+        EXPECT_EQ(r.GaugeVisible, c.visible) << c.rpm;
+        if (c.visible) {
+            EXPECT_EQ(r.GaugeProgress, c.progress) << c.rpm;
+        }
+    }
 }
 
 TEST(StationReynolds, SaturatesBeyondTheIntegerRange)
