@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 
 #include <cmath>
+#include <cstddef>
 
 namespace skyvane {
 
@@ -13,7 +14,22 @@ std::string Cut(long double scaled, long double unit)
     return FormatGeneral(static_cast<double>(std::trunc(scaled) * unit));
 }
 
+constexpr long double Scales[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+constexpr long double Units[] = {1, 0.1L, 0.01L, 0.001L, 0.0001L, 0.00001L, 0.000001L};
+
 } // namespace
+
+double RoundToDecimals(double value, int decimals)
+{
+    const auto d = static_cast<std::size_t>(decimals);
+    return static_cast<double>(std::nearbyint(value * Scales[d]) * Units[d]);
+}
+
+double CutToDecimals(double value, int decimals)
+{
+    const auto d = static_cast<std::size_t>(decimals);
+    return static_cast<double>(std::trunc(value * Scales[d]) * Units[d]);
+}
 
 std::string ThrustText(double thrust, bool kilograms)
 {

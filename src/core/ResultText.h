@@ -12,6 +12,12 @@ inline constexpr const char* ResultPlaceholder = "  - - - - - - - -";
 inline constexpr double ThrustLimit = 999999;  // [N], thrust and torque
 inline constexpr double PowerLimit = 99999999; // [W]
 
+// A value rounded to a number of decimals, halves to the even neighbour: round(x * 10^d) * 10^-d,
+// the product taken in extended precision (0 <= decimals <= 6).
+double RoundToDecimals(double value, int decimals);
+// The same cut towards zero: trunc(x * 10^d) * 10^-d.
+double CutToDecimals(double value, int decimals);
+
 // Newtons to three decimals, or kilograms-force (newtons / 9.8) to three decimals.
 std::string ThrustText(double thrust, bool kilograms);
 std::string TorqueText(double torque); // up to 15 significant digits
