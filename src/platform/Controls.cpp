@@ -6,17 +6,22 @@
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QGroupBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionFrame>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cstdint>
 
 namespace skyvane::platform {
 
@@ -32,11 +37,187 @@ bool IsExit(QEvent* event)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+bool IsLeftButton(QEvent* event)
+{
+    return static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
+}
+
 // Spin positions are 16-bit.
 int Clamp16(int value, int min, int max)
 {
     return std::clamp(value, std::max(min, int(INT16_MIN)), std::min(max, int(INT16_MAX)));
 }
+
+// The original toolkit drew the pressed button sunken on a darker ground; Qt's own styles barely
+// tell a checked tool button from a raised one.
+constexpr const char* SpeedButtonStyle =
+    "QToolButton { border: 1px solid #8c8c8c; border-radius: 2px; background: #eeeeee; }"
+    "QToolButton:hover { background: #f6f6f6; }"
+    "QToolButton:checked { border: 2px solid #3c3c3c; border-right-color: #ffffff;"
+    " border-bottom-color: #ffffff; background: #b4bcc8; }"
+    "QToolButton:disabled { background: #e2e2e2; }";
+constexpr const char* FlatSpeedButtonStyle =
+    "QToolButton { border: 1px solid transparent; background: transparent; }"
+    "QToolButton:hover { border: 1px solid #8c8c8c; }"
+    "QToolButton:checked { border: 1px solid #3c3c3c; border-right-color: #ffffff;"
+    " border-bottom-color: #ffffff; background: #c8cdd4; }";
+
+// ---- Widgets of our own
+
+// A line edit whose read-only form always shows the start of its text in whole characters: a
+// number in a result box is never shown by its tail, nor cut through a digit.
+class EditBox : public QLineEdit {
+  public:
+    explicit EditBox(QWidget* parent) : QLineEdit(parent) {}
+
+    QString Visible() const
+    {
+        const QFontMetrics metrics(font());
+        const int room = TextRect().width();
+        QString shown = text();
+        while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > room)
+            shown.chop(1);
+        return shown;
+    }
+
+  protected:
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (isReadOnly())
+            StartAtTheBeginning();
+    }
+
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (!isReadOnly()) {
+            QLineEdit::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+        const QRect room = TextRect();
+        const QFontMetrics metrics(font());
+        const QString shown = Visible();
+        const QRect line(room.x(), room.y() + (room.height() - metrics.height() + 1) / 2,
+                         metrics.horizontalAdvance(shown), metrics.height());
+        QColor ink = palette().color(QPalette::Text);
+        if (hasFocus() && hasSelectedText()) {
+            painter.fillRect(line, palette().color(QPalette::Highlight));
+            ink = palette().color(QPalette::HighlightedText);
+        }
+        painter.setPen(ink);
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+
+  private:
+    void StartAtTheBeginning()
+    {
+        const auto length = static_cast<int>(text().size());
+        if (hasSelectedText())
+            setSelection(length, -length); // all of it, with the cursor at the start
+        else
+            setCursorPosition(0);
+    }
+
+    // The room for text inside the frame, as the line edit lays it out.
+    QRect TextRect() const
+    {
+        QStyleOptionFrame panel;
+        initStyleOption(&panel);
+        constexpr int HorizontalMargin = 2;
+        QRect room = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+        room = room.marginsRemoved(textMargins());
+        return room.adjusted(HorizontalMargin, 0, -HorizontalMargin, 0);
+    }
+};
+
+class PanelWidget : public QWidget {
+  public:
+    explicit PanelWidget(QWidget* parent) : QWidget(parent) {}
+    Bevel Outer = Bevel::None, Inner = Bevel::None;
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        QRect edge = rect();
+        for (Bevel bevel : {Outer, Inner}) {
+            if (bevel == Bevel::None)
+                continue;
+            const QColor shadow(128, 128, 128), light(255, 255, 255);
+            const QColor topLeft = bevel == Bevel::Lowered ? shadow : light;
+            const QColor bottomRight = bevel == Bevel::Lowered ? light : shadow;
+            painter.setPen(topLeft);
+            painter.drawLine(edge.topLeft(), edge.topRight());
+            painter.drawLine(edge.topLeft(), edge.bottomLeft());
+            painter.setPen(bottomRight);
+            painter.drawLine(edge.bottomLeft(), edge.bottomRight());
+            painter.drawLine(edge.topRight(), edge.bottomRight());
+            edge.adjust(1, 1, -1, -1);
+        }
+    }
+};
+
+class PieGaugeWidget : public QWidget {
+  public:
+    PieGaugeWidget(QWidget* parent, int min, int max, int progress)
+        : QWidget(parent), Min(min), Max(max), Progress(std::clamp(progress, min, max))
+    {
+    }
+    int Min, Max, Progress;
+    QColor ForeColor = Qt::red;
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(palette().color(QPalette::Shadow), 1));
+        painter.setBrush(palette().color(QPalette::Button));
+        painter.drawEllipse(box);
+        const double share = Max > Min ? double(Progress - Min) / (Max - Min) : 0;
+        painter.setBrush(ForeColor);
+        // From twelve o'clock, clockwise (Qt counts sixteenths of a degree, anticlockwise).
+        painter.drawPie(box, 90 * 16, -static_cast<int>(share * 360 * 16));
+    }
+};
+
+// Shows its picture with white left out, so the parent shows through wherever nothing was drawn.
+class ImageWidget : public QWidget {
+  public:
+    ImageWidget(QWidget* parent, const QImage& picture) : QWidget(parent), picture_(picture) {}
+    void Changed()
+    {
+        stale_ = true;
+        update();
+    }
+
+  protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        if (stale_) {
+            shown_ = picture_.convertToFormat(QImage::Format_ARGB32);
+            for (int y = 0; y < shown_.height(); ++y) {
+                auto* line = reinterpret_cast<QRgb*>(shown_.scanLine(y));
+                for (int x = 0; x < shown_.width(); ++x)
+                    if ((line[x] & 0x00FFFFFFu) == 0x00FFFFFFu)
+                        line[x] = 0;
+            }
+            stale_ = false;
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, shown_);
+    }
+
+  private:
+    const QImage& picture_;
+    QImage shown_;
+    bool stale_ = true;
+};
 
 } // namespace
 
@@ -50,17 +231,100 @@ bool EventHook::eventFilter(QObject*, QEvent* event)
     return filter_(event);
 }
 
+// ---- Control
+
+Control::Control(Form& form, QWidget* widget, const QString& name) : form_(form), widget_(widget)
+{
+    if (!name.isEmpty())
+        widget_->setObjectName(name);
+}
+
 void Control::Fire(const Handler& handler)
 {
     form_.Dispatch(handler);
 }
 
+void Control::SetBounds(int left, int top, int width, int height)
+{
+    widget_->setGeometry(left, top, width, height);
+}
+
+void Control::Move(int left, int top)
+{
+    widget_->move(left, top);
+}
+
+void Control::SetHint(const QString& hint)
+{
+    widget_->setToolTip(hint);
+}
+
+void Control::SetFontSize(int pixels)
+{
+    QFont font = widget_->font();
+    font.setPixelSize(pixels);
+    widget_->setFont(font);
+}
+
+void Control::SetBold(bool bold)
+{
+    QFont font = widget_->font();
+    font.setBold(bold);
+    widget_->setFont(font);
+}
+
+void Control::SetFontColor(const QColor& colour)
+{
+    QPalette palette = widget_->palette();
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, colour);
+    widget_->setPalette(palette);
+}
+
+void Control::SetColor(const QColor& colour)
+{
+    QPalette palette = widget_->palette();
+    for (auto role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, colour);
+    widget_->setPalette(palette);
+    widget_->setAutoFillBackground(true);
+}
+
+void Control::SetHelpContext(int context)
+{
+    Form::SetHelpContext(widget_, context);
+}
+
+void Control::SetCursor(Qt::CursorShape shape)
+{
+    widget_->setCursor(shape);
+}
+
+void Control::SetVisible(bool visible)
+{
+    widget_->setVisible(visible);
+}
+
+bool Control::Visible() const
+{
+    return widget_->isVisible();
+}
+
+void Control::SetEnabled(bool enabled)
+{
+    widget_->setEnabled(enabled);
+}
+
+bool Control::Enabled() const
+{
+    return widget_->isEnabled();
+}
+
 // ---- Edit
 
 Edit::Edit(Form& form, QWidget* parent, const QString& name)
-    : Control(form), widget_(new QLineEdit(parent))
+    : Control(form, new EditBox(parent), name), widget_(static_cast<QLineEdit*>(Control::widget()))
 {
-    widget_->setObjectName(name);
     // Only the user's edits come through this signal; changes from code call the handler
     // themselves, synchronously.
     QObject::connect(widget_, &QLineEdit::textEdited, widget_, [this] { Fire(OnChange); });
@@ -69,7 +333,8 @@ Edit::Edit(Form& form, QWidget* parent, const QString& name)
             Fire(OnExit);
         switch (event->type()) {
         case QEvent::MouseButtonDblClick:
-            Fire(OnDblClick);
+            if (IsLeftButton(event))
+                Fire(OnDblClick);
             break;
         case QEvent::KeyPress: {
             const int key = static_cast<QKeyEvent*>(event)->key();
@@ -96,9 +361,16 @@ void Edit::SetText(const QString& text)
     if (widget_->text() == text)
         return;
     widget_->setText(text);
-    if (!widget_->hasFocus())
-        widget_->setCursorPosition(0); // show the start of a long number, as typed
+    // A box being typed into keeps its cursor at the end; any other shows the start of a long
+    // number.
+    if (widget_->isReadOnly() || !widget_->hasFocus())
+        widget_->setCursorPosition(0);
     Fire(OnChange);
+}
+
+void Edit::SetNumber(double value)
+{
+    SetText(QString::fromStdString(FormatGeneral(value)));
 }
 
 void Edit::SetReadOnly(bool readOnly)
@@ -106,16 +378,25 @@ void Edit::SetReadOnly(bool readOnly)
     widget_->setReadOnly(readOnly);
 }
 
+void Edit::SetFrame(bool frame)
+{
+    widget_->setFrame(frame);
+}
+
+QString Edit::VisibleText() const
+{
+    return static_cast<const EditBox*>(widget_)->Visible();
+}
+
 // ---- UpDown
 
 UpDown::UpDown(Form& form, QWidget* parent, const QString& name, int min, int max, int increment,
                int position, Edit* associate)
-    : Control(form), widget_(new QWidget(parent)), up_(new QToolButton(widget_)),
-      down_(new QToolButton(widget_)), associate_(associate), min_(min), max_(max),
+    : Control(form, new QWidget(parent), name), up_(new QToolButton(widget())),
+      down_(new QToolButton(widget())), associate_(associate), min_(min), max_(max),
       increment_(increment), position_(Clamp16(position, min, max))
 {
-    widget_->setObjectName(name);
-    auto* layout = new QVBoxLayout(widget_);
+    auto* layout = new QVBoxLayout(widget());
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     for (auto [button, arrow, buttonName] :
@@ -127,9 +408,9 @@ UpDown::UpDown(Form& form, QWidget* parent, const QString& name, int min, int ma
         button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
         layout->addWidget(button);
     }
-    QObject::connect(up_, &QToolButton::clicked, widget_,
+    QObject::connect(up_, &QToolButton::clicked, widget(),
                      [this] { Fire([this] { Click(true); }); });
-    QObject::connect(down_, &QToolButton::clicked, widget_,
+    QObject::connect(down_, &QToolButton::clicked, widget(),
                      [this] { Fire([this] { Click(false); }); });
     if (associate_) {
         associate_->OnArrowKey = [this](bool up) { Fire([this, up] { Click(up); }); };
@@ -169,16 +450,23 @@ void UpDown::Click(bool up)
 // ---- TrackBar
 
 TrackBar::TrackBar(Form& form, QWidget* parent, const QString& name, int min, int max,
-                   int tickEvery, int position)
-    : Control(form), widget_(new QSlider(Qt::Horizontal, parent))
+                   int tickEvery, int position, Qt::Orientation orientation)
+    : Control(form, new QSlider(orientation, parent), name),
+      widget_(static_cast<QSlider*>(Control::widget()))
 {
-    widget_->setObjectName(name);
     widget_->setRange(min, max);
     widget_->setValue(position);
-    widget_->setTickPosition(QSlider::TicksBelow);
     widget_->setTickInterval(tickEvery);
     widget_->setPageStep(tickEvery);
     widget_->setFocusPolicy(Qt::StrongFocus);
+    if (orientation == Qt::Vertical) {
+        // Minimum at the top; the keys and the wheel then move the thumb the way it is drawn.
+        widget_->setInvertedAppearance(true);
+        widget_->setInvertedControls(true);
+        widget_->setTickPosition(QSlider::TicksLeft);
+    } else {
+        widget_->setTickPosition(QSlider::TicksBelow);
+    }
     // Every value change that reaches this signal is the user's: code sets positions silently.
     QObject::connect(widget_, &QSlider::valueChanged, widget_, [this] { Fire(OnChange); });
     new EventHook(widget_, [this](QEvent* event) {
@@ -202,50 +490,50 @@ void TrackBar::SetPosition(int position)
 // ---- SpeedButton
 
 SpeedButton::SpeedButton(Form& form, QWidget* parent, const QString& name, SpeedButtonGroup* group)
-    : Control(form), widget_(new QToolButton(parent)), group_(group)
+    : Control(form, new QToolButton(parent), name),
+      widget_(static_cast<QToolButton*>(Control::widget())), group_(group)
 {
-    widget_->setObjectName(name);
     widget_->setCheckable(true);
     widget_->setFocusPolicy(Qt::NoFocus);
+    widget_->setStyleSheet(SpeedButtonStyle);
     if (group_)
         group_->Buttons.push_back(this);
     QObject::connect(widget_, &QToolButton::clicked, widget_, [this] { UserClick(); });
     new EventHook(widget_, [this](QEvent* event) {
-        if (event->type() == QEvent::MouseButtonDblClick && widget_->isEnabled())
+        if (event->type() == QEvent::MouseButtonDblClick && IsLeftButton(event) &&
+            widget_->isEnabled())
             Fire(OnDblClick);
         return false;
     });
 }
 
-void SpeedButton::SetDown(bool down)
+void SpeedButton::Show(bool down)
 {
     down_ = down;
     widget_->setChecked(down);
+}
+
+void SpeedButton::SetDown(bool down)
+{
+    if (!down && down_ && group_ && !group_->AllowAllUp)
+        return; // the group keeps its one button down
+    Show(down);
     if (down && group_)
         for (SpeedButton* other : group_->Buttons)
-            if (other != this) {
-                other->down_ = false;
-                other->widget_->setChecked(false);
-            }
+            if (other != this)
+                other->Show(false);
 }
 
 void SpeedButton::UserClick()
 {
-    bool down = false; // a button of no group springs back
-    if (group_)
-        down = group_->AllowAllUp ? !down_ : true;
-    SetDown(down);
+    if (!group_) {
+        Show(false); // a button of no group springs back
+    } else if (group_->AllowAllUp) {
+        SetDown(!down_);
+    } else {
+        SetDown(true);
+    }
     Fire(OnClick);
-}
-
-void SpeedButton::SetEnabled(bool enabled)
-{
-    widget_->setEnabled(enabled);
-}
-
-bool SpeedButton::Enabled() const
-{
-    return widget_->isEnabled();
 }
 
 void SpeedButton::SetCaption(const QString& caption)
@@ -253,18 +541,25 @@ void SpeedButton::SetCaption(const QString& caption)
     widget_->setText(caption);
 }
 
-void SpeedButton::SetHint(const QString& hint)
+void SpeedButton::SetPicture(const QPixmap& picture)
 {
-    widget_->setToolTip(hint);
+    widget_->setIcon(picture);
+    widget_->setIconSize(picture.size());
 }
 
-// ---- CheckBox, Button
+void SpeedButton::SetFlat(bool flat)
+{
+    widget_->setAutoRaise(flat);
+    widget_->setStyleSheet(flat ? FlatSpeedButtonStyle : SpeedButtonStyle);
+}
+
+// ---- CheckBox, Button, Label, panels
 
 CheckBox::CheckBox(Form& form, QWidget* parent, const QString& name, const QString& caption,
                    bool checked)
-    : Control(form), widget_(new QCheckBox(caption, parent))
+    : Control(form, new QCheckBox(caption, parent), name),
+      widget_(static_cast<QCheckBox*>(Control::widget()))
 {
-    widget_->setObjectName(name);
     widget_->setChecked(checked);
     QObject::connect(widget_, &QCheckBox::clicked, widget_, [this] { Fire(OnClick); });
 }
@@ -280,72 +575,113 @@ void CheckBox::SetChecked(bool checked)
 }
 
 Button::Button(Form& form, QWidget* parent, const QString& name, const QString& caption)
-    : Control(form), widget_(new QPushButton(caption, parent))
+    : Control(form, new QPushButton(caption, parent), name),
+      widget_(static_cast<QPushButton*>(Control::widget()))
 {
-    widget_->setObjectName(name);
     QObject::connect(widget_, &QPushButton::clicked, widget_, [this] { Fire(OnClick); });
 }
 
-// ---- PieGauge
-
-PieGauge::PieGauge(QWidget* parent, const QString& name, int min, int max)
-    : QWidget(parent), min_(min), max_(max), progress_(min)
+Label::Label(Form& form, QWidget* parent, const QString& name, const QString& caption)
+    : Control(form, new QLabel(caption, parent), name),
+      widget_(static_cast<QLabel*>(Control::widget()))
 {
-    setObjectName(name);
+}
+
+QString Label::Caption() const
+{
+    return widget_->text();
+}
+
+void Label::SetCaption(const QString& caption)
+{
+    widget_->setText(caption);
+}
+
+void Label::SetAlignment(Qt::Alignment alignment)
+{
+    widget_->setAlignment(alignment);
+}
+
+void Label::SetPicture(const QPixmap& picture)
+{
+    widget_->setPixmap(picture);
+}
+
+void Label::SetWordWrap(bool wrap)
+{
+    widget_->setWordWrap(wrap);
+}
+
+Panel::Panel(Form& form, QWidget* parent, const QString& name)
+    : Control(form, new PanelWidget(parent), name)
+{
+}
+
+void Panel::SetBevels(Bevel outer, Bevel inner)
+{
+    auto* panel = static_cast<PanelWidget*>(widget());
+    panel->Outer = outer;
+    panel->Inner = inner;
+    panel->update();
+}
+
+GroupBox::GroupBox(Form& form, QWidget* parent, const QString& name, const QString& caption)
+    : Control(form, new QGroupBox(caption, parent), name),
+      widget_(static_cast<QGroupBox*>(Control::widget()))
+{
+}
+
+PieGauge::PieGauge(Form& form, QWidget* parent, const QString& name, int min, int max, int progress)
+    : Control(form, new PieGaugeWidget(parent, min, max, progress), name)
+{
 }
 
 void PieGauge::SetProgress(int progress)
 {
-    progress_ = std::clamp(progress, min_, max_);
-    update();
+    auto* gauge = static_cast<PieGaugeWidget*>(widget());
+    gauge->Progress = std::clamp(progress, gauge->Min, gauge->Max);
+    gauge->update();
 }
 
-void PieGauge::paintEvent(QPaintEvent*)
+int PieGauge::Progress() const
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(palette().color(QPalette::Shadow), 1));
-    painter.setBrush(palette().color(QPalette::Button));
-    painter.drawEllipse(box);
-    const double share = max_ > min_ ? double(progress_ - min_) / (max_ - min_) : 0;
-    painter.setBrush(ForeColor);
-    // From twelve o'clock, clockwise (Qt counts sixteenths of a degree, anticlockwise).
-    painter.drawPie(box, 90 * 16, -static_cast<int>(share * 360 * 16));
+    return static_cast<const PieGaugeWidget*>(widget())->Progress;
+}
+
+ProgressBar::ProgressBar(Form& form, QWidget* parent, const QString& name, int min, int max)
+    : Control(form, new QProgressBar(parent), name),
+      widget_(static_cast<QProgressBar*>(Control::widget()))
+{
+    widget_->setRange(min, max);
+    widget_->setValue(min);
+    widget_->setTextVisible(false);
+}
+
+void ProgressBar::SetPosition(int position)
+{
+    widget_->setValue(position);
+    widget_->repaint();
+}
+
+int ProgressBar::Position() const
+{
+    return widget_->value();
 }
 
 // ---- Image
 
-namespace {
-
-class ImageWidget : public QWidget {
-  public:
-    ImageWidget(QWidget* parent, const QImage& canvas) : QWidget(parent), canvas_(canvas) {}
-
-  protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.drawImage(0, 0, canvas_);
-    }
-
-  private:
-    const QImage& canvas_;
-};
-
-} // namespace
-
 Image::Image(Form& form, QWidget* parent, const QString& name, QSize size)
-    : Control(form), canvas_(size, QImage::Format_ARGB32_Premultiplied),
-      widget_(new ImageWidget(parent, canvas_))
+    : Control(form, new ImageWidget(parent, picture_), name), picture_(size, QImage::Format_RGB32),
+      canvas_(picture_, [this] { static_cast<ImageWidget*>(widget())->Changed(); })
 {
-    widget_->setObjectName(name);
-    widget_->resize(size);
+    widget()->resize(size);
+    canvas_.Font = widget()->font();
     Clear();
-    new EventHook(widget_, [this](QEvent* event) {
-        if (event->type() == QEvent::MouseButtonRelease)
+    new EventHook(widget(), [this](QEvent* event) {
+        if (event->type() == QEvent::MouseButtonRelease && IsLeftButton(event) &&
+            widget()->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
             Fire(OnClick);
-        if (event->type() == QEvent::MouseButtonDblClick)
+        if (event->type() == QEvent::MouseButtonDblClick && IsLeftButton(event))
             Fire(OnDblClick);
         return false;
     });
@@ -353,13 +689,33 @@ Image::Image(Form& form, QWidget* parent, const QString& name, QSize size)
 
 void Image::Clear()
 {
-    canvas_.fill(Qt::transparent);
-    widget_->update();
+    picture_.fill(Qt::white);
+    static_cast<ImageWidget*>(widget())->Changed();
+}
+
+void Image::SetPicture(const QPixmap& picture)
+{
+    QPainter painter(&picture_);
+    painter.drawPixmap(picture_.rect(), picture);
+    painter.end();
+    static_cast<ImageWidget*>(widget())->Changed();
 }
 
 void Image::Repaint()
 {
-    widget_->update();
+    widget()->repaint();
+}
+
+ShownDuring::ShownDuring(Control& control) : control_(control)
+{
+    control_.SetVisible(true);
+    control_.widget()->raise();
+    control_.widget()->repaint();
+}
+
+ShownDuring::~ShownDuring()
+{
+    control_.SetVisible(false);
 }
 
 } // namespace skyvane::platform

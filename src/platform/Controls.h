@@ -3,6 +3,7 @@
 //
 // - Edit: setting its text from code runs its change handler at once, and only when the text
 //   differs; typing runs it on every keystroke. Exit (focus leaves) and double-click handlers.
+//   A read-only box always shows the start of its text, cut at a whole character.
 // - UpDown: a 16-bit position within a range. Reading the position of one tied to an edit first
 //   takes the edit's text when it is a whole decimal number within the range. Setting the
 //   position from code writes it into the tied edit (which may run the edit's change handler) and
@@ -11,10 +12,18 @@
 // - TrackBar: setting the position from code runs no handler; a user move runs the change handler.
 // - SpeedButton: exclusive groups, optionally all-up allowed; pressing from code runs no handler.
 // - CheckBox: setting the check from code runs no handler; a user click runs the click handler.
+// - Image: a picture with a canvas; white is its transparent colour, so what is cleared or
+//   filled white shows the panel behind. Left clicks and double-clicks run its handlers.
+// - ProgressBar: a new position is painted at once, without running the event loop, so a long
+//   command shows its progress while no user event can run.
 //
 // Handlers from user input run through the form's dispatch, the outermost place where faults
 // are caught; handlers run from code run nested inside the handler that set the value.
+//
+// Every control is made through its form (Form::Make) and named with its object name; the
+// common base sets what every control has: place and size, hint, font, colours, help context.
 
+#include "platform/Canvas.h"
 #include "platform/Platform.h"
 
 #include <QColor>
@@ -23,11 +32,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
 class QCheckBox;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
@@ -52,14 +65,33 @@ class EventHook : public QObject {
 
 class Control {
   public:
-    explicit Control(Form& form) : form_(form) {}
+    Control(Form& form, QWidget* widget, const QString& name);
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
 
+    QWidget* widget() const { return widget_; }
+
+    void SetBounds(int left, int top, int width, int height);
+    void Move(int left, int top);
+    void SetHint(const QString& hint);
+    void SetFontSize(int pixels);
+    void SetBold(bool bold = true);
+    void SetFontColor(const QColor& colour);
+    void SetColor(const QColor& colour); // the ground
+    void SetHelpContext(int context);
+    void SetCursor(Qt::CursorShape shape);
+    void SetVisible(bool visible);
+    bool Visible() const;
+    void SetEnabled(bool enabled);
+    bool Enabled() const;
+
   protected:
     void Fire(const Handler& handler);
     Form& form_;
+
+  private:
+    QWidget* widget_;
 };
 
 class Edit : public Control {
@@ -68,7 +100,12 @@ class Edit : public Control {
 
     QString Text() const;
     void SetText(const QString& text);
+    // The general number format of the program (15 significant digits, '.' as the point).
+    void SetNumber(double value);
     void SetReadOnly(bool readOnly);
+    void SetFrame(bool frame);
+    // What a read-only box shows: the start of its text, as many whole characters as fit.
+    QString VisibleText() const;
     QLineEdit* widget() const { return widget_; }
 
     Handler OnChange;
@@ -91,12 +128,10 @@ class UpDown : public Control {
     int Min() const { return min_; }
     int Max() const { return max_; }
     void Click(bool up); // what a click on an arrow does
-    QWidget* widget() const { return widget_; }
 
     Handler OnClick;
 
   private:
-    QWidget* widget_;
     QToolButton* up_;
     QToolButton* down_;
     Edit* associate_;
@@ -105,8 +140,10 @@ class UpDown : public Control {
 
 class TrackBar : public Control {
   public:
+    // A vertical track bar has its minimum at the top, its ticks on the left, and its keys and
+    // wheel move the thumb the way it is drawn.
     TrackBar(Form& form, QWidget* parent, const QString& name, int min, int max, int tickEvery,
-             int position);
+             int position, Qt::Orientation orientation = Qt::Horizontal);
 
     int Position() const;
     void SetPosition(int position);
@@ -133,17 +170,19 @@ class SpeedButton : public Control {
     SpeedButton(Form& form, QWidget* parent, const QString& name, SpeedButtonGroup* group);
 
     bool Down() const { return down_; }
+    // Pressing a button of a group lets the others up. Letting up the button that is down
+    // changes nothing unless the group allows all buttons up.
     void SetDown(bool down);
-    void SetEnabled(bool enabled);
-    bool Enabled() const;
     void SetCaption(const QString& caption);
-    void SetHint(const QString& hint);
+    void SetPicture(const QPixmap& picture);
+    void SetFlat(bool flat);
     QToolButton* widget() const { return widget_; }
 
     Handler OnClick;
     Handler OnDblClick;
 
   private:
+    void Show(bool down);
     void UserClick();
     QToolButton* widget_;
     SpeedButtonGroup* group_;
@@ -176,37 +215,91 @@ class Button : public Control {
     QPushButton* widget_;
 };
 
-// A pie gauge: the share of the circle between Min and Max filled in the fore colour.
-class PieGauge : public QWidget {
+class Label : public Control {
   public:
-    PieGauge(QWidget* parent, const QString& name, int min, int max);
-    void SetProgress(int progress);
-    int Progress() const { return progress_; }
-    QColor ForeColor = Qt::red;
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
+    Label(Form& form, QWidget* parent, const QString& name, const QString& caption);
+    QString Caption() const;
+    void SetCaption(const QString& caption);
+    void SetAlignment(Qt::Alignment alignment);
+    void SetPicture(const QPixmap& picture);
+    void SetWordWrap(bool wrap);
+    QLabel* widget() const { return widget_; }
 
   private:
-    int min_, max_, progress_;
+    QLabel* widget_;
 };
 
-// A transparent pixel canvas shown over its parent, with click and double-click handlers.
+// A panel: an optional ground colour, and bevels drawn at its edge, outer then inner.
+enum class Bevel { None, Lowered, Raised };
+
+class Panel : public Control {
+  public:
+    Panel(Form& form, QWidget* parent, const QString& name);
+    void SetBevels(Bevel outer, Bevel inner);
+};
+
+class GroupBox : public Control {
+  public:
+    GroupBox(Form& form, QWidget* parent, const QString& name, const QString& caption);
+    QGroupBox* widget() const { return widget_; }
+
+  private:
+    QGroupBox* widget_;
+};
+
+// A pie gauge: the share of the circle between Min and Max filled in the fore colour.
+class PieGauge : public Control {
+  public:
+    PieGauge(Form& form, QWidget* parent, const QString& name, int min, int max, int progress);
+    void SetProgress(int progress);
+    int Progress() const;
+};
+
+class ProgressBar : public Control {
+  public:
+    ProgressBar(Form& form, QWidget* parent, const QString& name, int min, int max);
+    void SetPosition(int position);
+    int Position() const;
+    QProgressBar* widget() const { return widget_; }
+
+  private:
+    QProgressBar* widget_;
+};
+
+// A picture with a canvas, shown over its parent: pixels of the transparent colour (white) let
+// the parent show through.
 class Image : public Control {
   public:
     Image(Form& form, QWidget* parent, const QString& name, QSize size);
 
-    QImage& Canvas() { return canvas_; }
-    void Clear(); // back to fully transparent
+    platform::Canvas& Canvas() { return canvas_; }
+    const QImage& Picture() const { return picture_; }
+    // The whole picture white: transparent again.
+    void Clear();
+    // Draws a picture into the canvas, scaled to the image's size.
+    void SetPicture(const QPixmap& picture);
+    // Repaints the control at once, without waiting for the event loop.
     void Repaint();
-    QWidget* widget() const { return widget_; }
 
     Handler OnClick;
     Handler OnDblClick;
 
   private:
-    QImage canvas_;
-    QWidget* widget_;
+    QImage picture_;
+    platform::Canvas canvas_;
+};
+
+// Shows a control for as long as the object lives: the progress panel of a long command, hidden
+// again also when a fault abandons the command.
+class ShownDuring {
+  public:
+    explicit ShownDuring(Control& control);
+    ~ShownDuring();
+    ShownDuring(const ShownDuring&) = delete;
+    ShownDuring& operator=(const ShownDuring&) = delete;
+
+  private:
+    Control& control_;
 };
 
 } // namespace skyvane::platform

@@ -3,9 +3,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QScreen>
 #include <QShortcut>
 
 namespace skyvane::platform {
@@ -13,6 +16,7 @@ namespace skyvane::platform {
 namespace {
 
 constexpr const char* HelpContextProperty = "helpContext";
+constexpr int RowHeight = 21;
 
 } // namespace
 
@@ -40,9 +44,9 @@ class FormWindow : public QMainWindow {
     bool event(QEvent* event) override
     {
         if (form_ && event->type() == QEvent::WindowActivate)
-            form_->Dispatch([this] { form_->FormActivate(); });
+            form_->platform_.WindowActivated(*form_);
         if (form_ && event->type() == QEvent::WindowDeactivate)
-            form_->Dispatch([this] { form_->FormDeactivate(); });
+            form_->platform_.WindowDeactivated(*form_, QApplication::activeWindow());
         return QMainWindow::event(event);
     }
 
@@ -71,6 +75,7 @@ Form::Form(Platform& platform, const QString& name, const QString& caption, QSiz
 Form::~Form()
 {
     alive_ = false;
+    platform_.Forget(*this);
     window_->Detach();
     window_.reset();
 }
@@ -102,6 +107,21 @@ void Form::Close()
     window_->close();
 }
 
+void Form::CentreOnScreen()
+{
+    const QScreen* screen = window_->screen();
+    if (!screen)
+        return;
+    window_->adjustSize();
+    const QSize frame = window_->frameGeometry().size();
+    window_->move(screen->availableGeometry().center() - QPoint(frame.width(), frame.height()) / 2);
+}
+
+void Form::PlaceFrameAt(QPoint topLeft)
+{
+    window_->move(topLeft);
+}
+
 void Form::Dispatch(const Handler& handler)
 {
     if (alive_)
@@ -126,9 +146,47 @@ void Form::HelpRequest()
         std::optional<QPoint> popupAt;
         if (HelpPopups)
             popupAt = w->mapToGlobal(QPoint(0, 0));
-        platform_.services().HelpContext(file, context, popupAt);
+        platform_.HelpContext(file, context, popupAt);
         return;
     }
+}
+
+SpinRowControls Form::AddSpinRow(QWidget* parent, const SpinRow& row)
+{
+    SpinRowControls made;
+    if (!row.Caption.isEmpty()) {
+        made.Caption = AddLabel(parent, row.Caption, row.CaptionX, row.Y, row.CaptionWidth);
+        made.Caption->SetHint(row.CaptionHint);
+    }
+    made.Box = Make<Edit>(parent, row.Edit);
+    made.Box->SetBounds(row.EditX, row.Y, row.EditWidth, row.Height);
+    made.Box->SetReadOnly(row.ReadOnly);
+    made.Box->SetHelpContext(row.HelpContext);
+    if (!row.StartText.isNull())
+        made.Box->widget()->setText(row.StartText); // nothing to recalculate yet
+    if (!row.UpDown.isEmpty()) {
+        made.Spin = Make<UpDown>(parent, row.UpDown, row.Min, row.Max, row.Increment, row.Position,
+                                 row.Tied ? made.Box : nullptr);
+        const int x =
+            row.Side == Arrows::Left ? row.EditX - row.ArrowWidth : row.EditX + row.EditWidth;
+        made.Spin->SetBounds(x, row.Y, row.ArrowWidth, row.Height);
+        made.Spin->OnClick = row.OnClick;
+    }
+    if (!row.Unit.isEmpty()) {
+        made.Unit = AddLabel(parent, row.Unit, row.UnitX, row.Y, row.UnitWidth);
+        made.Unit->SetHint(row.UnitHint);
+    }
+    made.Box->OnChange = row.OnChange;
+    made.Box->OnExit = row.OnExit;
+    return made;
+}
+
+Label* Form::AddLabel(QWidget* parent, const QString& caption, int x, int y, int width, int height,
+                      const QString& name)
+{
+    Label* label = Make<Label>(parent, name, caption);
+    label->SetBounds(x, y, width, height > 0 ? height : RowHeight);
+    return label;
 }
 
 QMenu* Form::AddMenu(const QString& name, const QString& caption)

@@ -21,6 +21,39 @@ namespace skyvane::platform {
 
 class FormWindow;
 
+// One row of a window's inputs: a caption, a box, the spin control's arrows on the box's left or
+// right (tied to the box, or stepping a position of its own that the window scales into the box),
+// a unit after it, the help context, and the handlers. Geometry is absolute, as the windows are
+// laid out to the pixel.
+enum class Arrows { Left, Right };
+
+struct SpinRow {
+    QString Caption{}; // no caption label when empty
+    int CaptionX = 0, CaptionWidth = 0;
+    QString CaptionHint{};
+    QString Edit{}; // the box's name
+    int EditX = 0, Y = 0, EditWidth = 0, Height = 21;
+    QString UpDown{}; // no spin control when empty
+    int Min = 0, Max = 0, Increment = 1, Position = 0;
+    bool Tied = true;
+    Arrows Side = Arrows::Left;
+    int ArrowWidth = 16;
+    QString Unit{}; // no unit label when empty
+    int UnitX = 0, UnitWidth = 40;
+    QString UnitHint{};
+    int HelpContext = 0;
+    bool ReadOnly = false;
+    QString StartText{}; // what a box shows at first when no tied spin control writes it
+    Handler OnChange{}, OnExit{}, OnClick{};
+};
+
+struct SpinRowControls {
+    Edit* Box = nullptr;
+    UpDown* Spin = nullptr;
+    Label* Caption = nullptr;
+    Label* Unit = nullptr;
+};
+
 class Form {
   public:
     Form(Platform& platform, const QString& name, const QString& caption, QSize clientSize,
@@ -33,11 +66,17 @@ class Form {
     QMainWindow* window() const;
     QWidget* client() const { return client_; }
 
-    // Visible and in front; a window that is already visible comes to the front.
+    // Visible and in front; a window that is already visible comes to the front. The showing
+    // handler runs before this returns; the activation handler runs when the window has become
+    // the active one, which is when the event loop next runs (tests process events for it).
     void Show();
     void Hide();
     bool Visible() const;
     void Close();
+    // The window's frame centred on the screen it is on.
+    void CentreOnScreen();
+    // The window's outer frame, title bar included, at a point of the screen.
+    void PlaceFrameAt(QPoint topLeft);
 
     // Runs a handler of this form's controls (see Platform::Dispatch); nothing once the form is
     // being destroyed.
@@ -65,10 +104,14 @@ class Form {
         controls_.push_back(std::move(control));
         return raw;
     }
+    SpinRowControls AddSpinRow(QWidget* parent, const SpinRow& row);
+    // A caption at a place; `height` 0 takes the height of an edit row.
+    Label* AddLabel(QWidget* parent, const QString& caption, int x, int y, int width,
+                    int height = 0, const QString& name = {});
     QMenu* AddMenu(const QString& name, const QString& caption);
     QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          const Handler& handler);
-    void AddSeparator(QMenu* menu, const QString& name);
+    void AddSeparator(QMenu* menu, const QString& name = {});
     // A menu that a right click on `target` pops up.
     QMenu* AddPopupMenu(QWidget* target, const QString& name);
 

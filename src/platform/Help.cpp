@@ -1,5 +1,7 @@
 #include "platform/Help.h"
 
+#include "platform/Platform.h"
+
 #include <QFile>
 #include <QFrame>
 #include <QLabel>
@@ -78,6 +80,9 @@ QString DefaultHelpFilePath()
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 {
     setObjectName("HelpViewer");
+    // It stands in for the system's help program: going to it and back is no change of the
+    // program's active window.
+    Platform::MarkOutside(this);
     setWindowTitle("Skyvane Help");
     resize(480, 420);
     auto* layout = new QVBoxLayout(this);

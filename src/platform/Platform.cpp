@@ -1,12 +1,28 @@
 #include "platform/Platform.h"
 
 #include "core/Faults.h"
+#include "platform/Form.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include <exception>
 
 namespace skyvane::platform {
+
+namespace {
+
+constexpr const char* OutsideProperty = "skyvaneOutside";
+
+struct DepthScope {
+    int& depth;
+    explicit DepthScope(int& d) : depth(d) { ++depth; }
+    ~DepthScope() { --depth; }
+    DepthScope(const DepthScope&) = delete;
+    DepthScope& operator=(const DepthScope&) = delete;
+};
+
+} // namespace
 
 Platform::Platform(Services& services) : services_(services) {}
 
@@ -14,20 +30,15 @@ void Platform::Dispatch(const Handler& handler)
 {
     if (!handler)
         return;
-    struct Depth {
-        int& depth;
-        explicit Depth(int& d) : depth(d) { ++depth; }
-        ~Depth() { --depth; }
-    };
     if (depth_ > 0) {
-        Depth nested(depth_);
+        DepthScope nested(depth_);
         handler();
         return;
     }
     // Outermost: nothing may escape into Qt's event loop.
     QString message;
     {
-        Depth outermost(depth_);
+        DepthScope outermost(depth_);
         try {
             handler();
         } catch (const Fault& fault) {
@@ -37,8 +48,114 @@ void Platform::Dispatch(const Handler& handler)
         }
     }
     if (!message.isEmpty())
-        services_.Message(QApplication::activeWindow(), Title, message);
+        Message(message);
 }
+
+// The handler that opened the dialog is suspended until the dialog returns; whatever runs in
+// between is a user event of its own.
+template <class R> R Platform::FreshLevel(const std::function<R()>& dialog)
+{
+    const int suspended = depth_;
+    depth_ = 0;
+    struct Restore {
+        int& depth;
+        int value;
+        ~Restore() { depth = value; }
+    } restore{depth_, suspended};
+    return dialog();
+}
+
+void Platform::Message(const QString& text)
+{
+    FreshLevel<void>([&] { services_.Message(QApplication::activeWindow(), Title, text); });
+}
+
+std::optional<QString> Platform::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
+{
+    FileDialogSpec spec = dialog;
+    spec.PromptTitle = Title;
+    return FreshLevel<std::optional<QString>>([&] { return services_.OpenFile(parent, spec); });
+}
+
+std::optional<QString> Platform::SaveFile(QWidget* parent, const FileDialogSpec& dialog)
+{
+    FileDialogSpec spec = dialog;
+    spec.PromptTitle = Title;
+    spec.AskToCreate = true;
+    return FreshLevel<std::optional<QString>>([&] { return services_.SaveFile(parent, spec); });
+}
+
+std::optional<QString> Platform::SavePicture(QWidget* parent, const FileDialogSpec& dialog)
+{
+    FileDialogSpec spec = dialog;
+    spec.PromptTitle = Title;
+    spec.AskToCreate = false;
+    return FreshLevel<std::optional<QString>>([&] { return services_.SaveFile(parent, spec); });
+}
+
+bool Platform::Print(QWidget* parent, const PrintRender& render)
+{
+    return FreshLevel<bool>([&] { return services_.Print(parent, render); });
+}
+
+void Platform::HelpTopic(const QString& keyword, const QString& helpFile)
+{
+    FreshLevel<void>(
+        [&] { services_.HelpTopic(helpFile.isEmpty() ? HelpFilePath : helpFile, keyword); });
+}
+
+void Platform::HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt)
+{
+    FreshLevel<void>([&] { services_.HelpContext(helpFile, context, popupAt); });
+}
+
+// ---- The active window
+
+void Platform::RunDeactivate(Form& form)
+{
+    active_ = nullptr;
+    form.Dispatch([&form] { form.FormDeactivate(); });
+}
+
+void Platform::WindowActivated(Form& form)
+{
+    if (active_ == &form)
+        return; // the program got the focus back: its active window did not change
+    // Qt announces the new window before it lets the old one go; the windows expect the old one's
+    // deactivation first (the gearing window releases its coupling there before anything else
+    // can solve with it).
+    if (active_)
+        RunDeactivate(*active_);
+    active_ = &form;
+    form.Dispatch([&form] { form.FormActivate(); });
+}
+
+void Platform::WindowDeactivated(Form& form, QWidget* successor)
+{
+    if (active_ != &form)
+        return; // already let go when its successor was activated
+    if (!successor || IsOutside(successor))
+        return; // another application has the focus; the program's active window stays
+    RunDeactivate(form);
+}
+
+void Platform::Forget(Form& form)
+{
+    if (active_ == &form)
+        active_ = nullptr;
+}
+
+void Platform::MarkOutside(QWidget* window)
+{
+    window->setProperty(OutsideProperty, true);
+}
+
+bool Platform::IsOutside(const QWidget* window)
+{
+    return window && window->window()->property(OutsideProperty).toBool();
+}
+
+// ---- Cursor
 
 BusyCursor::BusyCursor(Platform& platform) : platform_(platform)
 {

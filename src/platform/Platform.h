@@ -1,16 +1,22 @@
 #pragma once
 // The application's stand-in for the window toolkit's global services: the error dispatch of
-// user events, the busy cursor, the help file setting and the program's title.
+// user events, which window of the program is active, the dialogs, help, the busy cursor, the
+// help file setting and the program's title.
 
 #include "platform/Services.h"
 
 #include <QString>
 
 #include <functional>
+#include <optional>
+
+class QWidget;
 
 namespace skyvane::platform {
 
 using Handler = std::function<void()>;
+
+class Form;
 
 class Platform {
   public:
@@ -24,16 +30,49 @@ class Platform {
     void Dispatch(const Handler& handler);
     bool InsideHandler() const { return depth_ > 0; }
 
+    // The dialogs. Each one runs its own event loop, and the events that arrive while it is open
+    // (an activation, F1, a repaint that runs a handler) are user events of their own: each starts
+    // a fresh outermost level, so its fault is caught and shown there and never escapes through
+    // the dialog's loop. Message boxes and file prompts are titled with the program's title.
+    void Message(const QString& text);
+    std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog);
+    // Asks before replacing an existing file and before creating a new one (the data files).
+    std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog);
+    // Asks before replacing an existing file only (pictures).
+    std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& dialog);
+    bool Print(QWidget* parent, const PrintRender& render);
+    void HelpTopic(const QString& keyword, const QString& helpFile = {});
+    void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt);
+
+    // The program's active window, as its windows see it: a window becomes active when it takes
+    // over from another window of ours (a message box or dialog counts) or when it is first shown,
+    // not when the whole program gets the focus back from another application.
+    void WindowActivated(Form& form);
+    // `successor` is the window that now has the focus: none, or a window that stands outside
+    // the program's own (the help viewer), means the program as a whole lost the focus.
+    void WindowDeactivated(Form& form, QWidget* successor);
+    void Forget(Form& form); // a window being destroyed
+    Form* ActiveForm() const { return active_; }
+
     QString Title = "Skyvane";
     QString HelpFilePath;
     // What ending the program means (the event loop's quit, or a test's flag).
     Handler Quit;
 
+    // Marks a top-level window that is not one of the program's windows for activation purposes
+    // (the help viewer stands in for a separate help program).
+    static void MarkOutside(QWidget* window);
+    static bool IsOutside(const QWidget* window);
+
   private:
     friend class BusyCursor;
+    template <class R> R FreshLevel(const std::function<R()>& dialog);
+    void RunDeactivate(Form& form);
+
     Services& services_;
     int depth_ = 0;
     int busy_ = 0;
+    Form* active_ = nullptr;
 };
 
 // The hourglass for the lifetime of the object; restored also when a fault abandons the handler.

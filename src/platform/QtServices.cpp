@@ -12,45 +12,64 @@ namespace skyvane::platform {
 
 namespace {
 
+// Dialogs come above every window of the program, the About window (which stays on top)
+// included, so that no message is ever hidden behind one.
+void OnTop(QWidget* dialog)
+{
+    dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+bool Ask(QWidget* parent, const QString& title, const QString& question)
+{
+    QMessageBox box(QMessageBox::Question, title, question, QMessageBox::Yes | QMessageBox::No,
+                    parent);
+    OnTop(&box);
+    return box.exec() == QMessageBox::Yes;
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& wanted, bool save)
 {
     QFileDialog dialog(parent);
+    OnTop(&dialog);
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilters(NameFilters(wanted.Filter));
-    dialog.setOption(QFileDialog::HideNameFilterDetails);
+    // The replace prompt is ours, titled like every message of the program.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = NameFilters(wanted.Filter);
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // descriptions shown as they stand
+    dialog.setNameFilters(filters);
+    if (wanted.FilterIndex >= 1 && wanted.FilterIndex <= filters.size())
+        dialog.selectNameFilter(filters[wanted.FilterIndex - 1]);
     dialog.setDefaultSuffix(wanted.DefaultExt);
     if (!wanted.FileName.isEmpty())
         dialog.selectFile(wanted.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     const QString path = dialog.selectedFiles().first();
-    if (save && !QFileInfo::exists(path) &&
-        QMessageBox::question(
-            parent, QFileInfo(path).fileName(),
-            QStringLiteral("%1\nThis file does not exist.\nCreate the file?").arg(path)) !=
-            QMessageBox::Yes)
+    if (!save)
+        return path;
+    if (QFileInfo::exists(path)) {
+        if (!Ask(parent, wanted.PromptTitle,
+                 QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path)))
+            return std::nullopt;
+    } else if (wanted.AskToCreate &&
+               !Ask(parent, wanted.PromptTitle,
+                    QStringLiteral("%1\nThis file does not exist.\nCreate the file?").arg(path))) {
         return std::nullopt;
+    }
     return path;
 }
 
 } // namespace
-
-QStringList NameFilters(const QString& filter)
-{
-    const QStringList parts = filter.split('|');
-    QStringList filters;
-    for (int i = 0; i + 1 < parts.size(); i += 2)
-        filters << QStringLiteral("%1 (%2)").arg(parts[i], parts[i + 1]);
-    return filters;
-}
 
 QtServices::QtServices() = default;
 QtServices::~QtServices() = default;
 
 void QtServices::Message(QWidget* parent, const QString& title, const QString& text)
 {
-    QMessageBox::warning(parent, title, text);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, parent);
+    OnTop(&box);
+    box.exec();
 }
 
 std::optional<QString> QtServices::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
@@ -63,16 +82,11 @@ std::optional<QString> QtServices::SaveFile(QWidget* parent, const FileDialogSpe
     return RunFileDialog(parent, dialog, true);
 }
 
-std::optional<QString> QtServices::SavePicture(QWidget* parent, const FileDialogSpec& dialog)
+bool QtServices::Print(QWidget* parent, const PrintRender& render)
 {
-    return RunFileDialog(parent, dialog, true);
-}
-
-bool QtServices::Print(QWidget* parent,
-                       const std::function<void(QPainter&, const QRect& page)>& render)
-{
-    QPrinter printer;
+    QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, parent);
+    OnTop(&dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     QPainter painter(&printer);
@@ -80,22 +94,25 @@ bool QtServices::Print(QWidget* parent,
     return true;
 }
 
-void QtServices::HelpTopic(const QString& helpFile, const QString& keyword)
+HelpViewer& QtServices::Viewer()
 {
     if (!viewer_)
         viewer_ = std::make_unique<HelpViewer>();
+    return *viewer_;
+}
+
+void QtServices::HelpTopic(const QString& helpFile, const QString& keyword)
+{
     QString error;
-    if (!viewer_->ShowKeyword(helpFile, keyword, &error))
+    if (!Viewer().ShowKeyword(helpFile, keyword, &error))
         QMessageBox::information(nullptr, "Skyvane Help", error);
 }
 
 void QtServices::HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt)
 {
-    if (!viewer_)
-        viewer_ = std::make_unique<HelpViewer>();
     QString error;
-    const bool shown = popupAt ? viewer_->PopupContext(helpFile, context, *popupAt, &error)
-                               : viewer_->ShowContext(helpFile, context, &error);
+    const bool shown = popupAt ? Viewer().PopupContext(helpFile, context, *popupAt, &error)
+                               : Viewer().ShowContext(helpFile, context, &error);
     if (!shown)
         QMessageBox::information(nullptr, "Skyvane Help", error);
 }

@@ -16,18 +16,14 @@ class QtServices : public Services {
     void Message(QWidget* parent, const QString& title, const QString& text) override;
     std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) override;
-    std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& dialog) override;
-    bool Print(QWidget* parent,
-               const std::function<void(QPainter&, const QRect& page)>& render) override;
+    bool Print(QWidget* parent, const PrintRender& render) override;
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;
 
   private:
+    HelpViewer& Viewer();
     std::unique_ptr<HelpViewer> viewer_;
 };
-
-// Qt's name filters from a filter of '|'-separated description and pattern pairs.
-QStringList NameFilters(const QString& filter);
 
 } // namespace skyvane::platform

@@ -1,23 +1,59 @@
 #include "platform/ScriptedServices.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QPointer>
+#include <QWidget>
+
 namespace skyvane::platform {
+
+namespace {
+
+// A window standing in for the dialog: it takes the focus from the active window for as long as
+// the dialog is open, then gives it back.
+class OpenDialog {
+  public:
+    explicit OpenDialog(const std::function<void()>& whileOpen)
+        : previous_(QApplication::activeWindow())
+    {
+        stand_.setObjectName("ScriptedDialog");
+        stand_.setAttribute(Qt::WA_DontShowOnScreen);
+        stand_.show();
+        QApplication::setActiveWindow(&stand_);
+        if (whileOpen)
+            whileOpen();
+    }
+    ~OpenDialog()
+    {
+        stand_.hide();
+        if (previous_ && previous_->isVisible())
+            QApplication::setActiveWindow(previous_);
+    }
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+
+  private:
+    QPointer<QWidget> previous_;
+    QWidget stand_;
+};
+
+} // namespace
 
 void ScriptedServices::Message(QWidget*, const QString& title, const QString& text)
 {
     Messages.push_back({title, text});
+    OpenDialog open(WhileOpen);
 }
 
 std::optional<QString> ScriptedServices::Answer(const FileDialogSpec& dialog)
 {
     FileDialogs.push_back(dialog);
+    OpenDialog open(WhileOpen);
     if (FileAnswers.empty())
         return std::nullopt;
-    const bool cancelled = !FileAnswers.front().has_value();
-    const QString path = cancelled ? QString() : *FileAnswers.front();
+    const std::optional<QString> answer = FileAnswers.front();
     FileAnswers.pop_front();
-    if (cancelled)
-        return std::nullopt;
-    return path;
+    return answer;
 }
 
 std::optional<QString> ScriptedServices::OpenFile(QWidget*, const FileDialogSpec& dialog)
@@ -30,14 +66,24 @@ std::optional<QString> ScriptedServices::SaveFile(QWidget*, const FileDialogSpec
     return Answer(dialog);
 }
 
-std::optional<QString> ScriptedServices::SavePicture(QWidget*, const FileDialogSpec& dialog)
+bool ScriptedServices::Print(QWidget*, const PrintRender& render)
 {
-    return Answer(dialog);
-}
-
-bool ScriptedServices::Print(QWidget*, const std::function<void(QPainter&, const QRect&)>& render)
-{
-    LastPrint = render;
+    bool accepted = true;
+    {
+        OpenDialog open(WhileOpen);
+        if (!PrintAnswers.empty()) {
+            accepted = PrintAnswers.front();
+            PrintAnswers.pop_front();
+        }
+    }
+    if (!accepted)
+        return false;
+    QImage page(PageSize, QImage::Format_RGB32);
+    page.fill(Qt::white);
+    QPainter painter(&page);
+    render(painter, page.rect());
+    painter.end();
+    Printed.push_back(page);
     return true;
 }
 

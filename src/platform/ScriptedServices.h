@@ -1,8 +1,14 @@
 #pragma once
 // Services without a person, for tests and for taking pictures of the windows: dialogs are
-// answered from queues, messages and help requests are recorded.
+// answered from queues, messages, prints and help requests are recorded. Like a real dialog, each
+// message box, file dialog and print dialog takes the focus from the active window while it is
+// open and gives it back when it closes, so the windows' deactivation and activation handlers
+// run as they would on the desktop.
 
 #include "platform/Services.h"
+
+#include <QImage>
+#include <QSize>
 
 #include <deque>
 #include <vector>
@@ -27,13 +33,20 @@ class ScriptedServices : public Services {
     std::vector<HelpRequest> HelpRequests;
     bool Busy = false;
     int BusyChanges = 0;
-    std::function<void(QPainter&, const QRect&)> LastPrint;
+
+    // Print dialogs: answered from the queue (an empty queue prints); each accepted job renders
+    // one page of PageSize pixels into Printed.
+    std::deque<bool> PrintAnswers;
+    QSize PageSize{4800, 6600};
+    std::vector<QImage> Printed;
+
+    // Runs while any dialog is open, as the events a person causes meanwhile would.
+    std::function<void()> WhileOpen;
 
     void Message(QWidget*, const QString& title, const QString& text) override;
     std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget*, const FileDialogSpec& dialog) override;
-    std::optional<QString> SavePicture(QWidget*, const FileDialogSpec& dialog) override;
-    bool Print(QWidget*, const std::function<void(QPainter&, const QRect&)>& render) override;
+    bool Print(QWidget*, const PrintRender& render) override;
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;

@@ -18,46 +18,52 @@ Application::Application(platform::Services& services) : Platform(services)
     Platform.HelpFilePath = platform::DefaultHelpFilePath();
     Platform.Quit = [] { QApplication::quit(); };
 
-    // Creation order: main window, motor, aerofoil data, blade, About, gearing, battery, motor
-    // chart, linked chart, calibration. A creation handler may use only windows made before it.
-    form1_ = std::make_unique<TForm1>(Platform, Model, Windows);
-    Windows.Form1 = form1_.get();
-    Platform.Dispatch([this] { form1_->FormCreate(); });
-    form4_ = std::make_unique<TForm4>(Platform);
-    Windows.Form4 = form4_.get();
+    // The order of the table in Windows.h: a creation handler may use only windows made before.
+    Create(&Windows::Main, Model, Windows);
+    Create(&Windows::About);
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    while (!forms_.empty())
+        forms_.pop_back(); // the last made goes first: no window outlives one it uses
+}
 
 void Application::Start()
 {
-    form1_->Show();
+    Windows.Main->Show();
 }
 
 bool Application::GrabWindows(const QString& folder)
 {
     if (!QDir().mkpath(folder))
         return false;
+    const QDir into(folder);
+    TForm1* main = Windows.Main;
     Start();
-    QApplication::setActiveWindow(form1_->window());
+    QApplication::setActiveWindow(main->window());
     QApplication::processEvents();
     bool saved = true;
-    for (int tab = 0; tab < form1_->PageControl1->count(); ++tab) {
-        form1_->PageControl1->setCurrentIndex(tab);
+    for (int tab = 0; tab < main->PageControl1->count(); ++tab) {
+        main->PageControl1->setCurrentIndex(tab);
         QApplication::processEvents();
-        const QString name = QString("Form1-%1.png").arg(form1_->PageControl1->tabText(tab));
-        saved &= form1_->window()->grab().save(QDir(folder).filePath(name));
+        const QString name = QString("Form1-%1.png").arg(main->PageControl1->tabText(tab));
+        saved &= main->window()->grab().save(into.filePath(name));
     }
-    form1_->PageControl1->setCurrentIndex(0);
-    saved &= form1_->window()->grab().save(QDir(folder).filePath("Form1.png"));
-    form4_->Show();
-    QApplication::processEvents();
-    saved &= form4_->window()->grab().save(QDir(folder).filePath("Form4.png"));
+    main->PageControl1->setCurrentIndex(0);
+    saved &= main->window()->grab().save(into.filePath("Form1.png"));
+    for (const auto& form : forms_) {
+        if (form.get() == main)
+            continue;
+        form->Show();
+        QApplication::processEvents();
+        saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
+    }
     platform::HelpViewer help;
     QString error;
     saved &= help.ShowKeyword(Platform.HelpFilePath, "contents", &error);
     QApplication::processEvents();
-    saved &= help.grab().save(QDir(folder).filePath("Help.png"));
+    saved &= help.grab().save(into.filePath("Help.png"));
     return saved;
 }
 

@@ -3,17 +3,16 @@
 // once in their fixed order.
 
 #include "Model.h"
+#include "platform/Form.h"
 #include "platform/Platform.h"
 #include "ui/Windows.h"
 
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace skyvane::ui {
-
-class TForm1;
-class TForm4;
 
 class Application {
   public:
@@ -32,8 +31,19 @@ class Application {
     ui::Windows Windows;
 
   private:
-    std::unique_ptr<TForm1> form1_;
-    std::unique_ptr<TForm4> form4_;
+    // Makes a window, enters it in its role and runs its creation handler.
+    template <class F, class... Args> F* Create(F* ui::Windows::*role, Args&&... args)
+    {
+        auto form = std::make_unique<F>(Platform, std::forward<Args>(args)...);
+        F* made = form.get();
+        Windows.*role = made;
+        forms_.push_back(std::move(form));
+        if constexpr (requires { made->FormCreate(); })
+            Platform.Dispatch([made] { made->FormCreate(); });
+        return made;
+    }
+
+    std::vector<std::unique_ptr<platform::Form>> forms_; // in creation order
 };
 
 } // namespace skyvane::ui

@@ -28,7 +28,6 @@ namespace skyvane::ui {
 namespace {
 
 constexpr int EditHeight = 21;
-constexpr int ArrowWidth = 16;
 constexpr const char* WaterText = "WATER";
 constexpr const char* AirHintStart = "Double Click for water density @ 1000  Kg/m3";
 constexpr const char* AirHintAgain = "Double Click water density @ 1000 Kg/m3";
@@ -41,16 +40,27 @@ const QString OpenFilter =
 const QString SaveFilter =
     "Skyvane data         ( *.pd )|*.pd|All Files                            ( *. *   )|*.*";
 
-QLabel* Caption(QWidget* parent, const QString& text, int x, int y, int width = 90)
+// The boxes of the Blade, Pitch and Air tabs share one column: caption, arrows left of the box,
+// unit after it.
+platform::SpinRow TabRow(const char* caption, const char* edit, const char* upDown, int y, int min,
+                         int max, int increment, int position, int help)
 {
-    auto* label = new QLabel(text, parent);
-    label->setGeometry(x, y, width, EditHeight);
-    return label;
-}
-
-QString Number(std::int64_t value)
-{
-    return QString::fromStdString(FormatWhole(value));
+    return {.Caption = caption,
+            .CaptionX = 12,
+            .CaptionWidth = 80,
+            .Edit = edit,
+            .EditX = 110,
+            .Y = y,
+            .EditWidth = 52,
+            .UpDown = upDown,
+            .Min = min,
+            .Max = max,
+            .Increment = increment,
+            .Position = position,
+            .Unit = "mm.",
+            .UnitX = 166,
+            .UnitWidth = 30,
+            .HelpContext = help};
 }
 
 } // namespace
@@ -63,7 +73,7 @@ TForm1::TForm1(platform::Platform& platform, Model& model, Windows& windows)
     window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                              Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                              Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
-    window()->move(2, 6);
+    PlaceFrameAt(QPoint(2, 6));
     QFont font = client()->font();
     font.setPixelSize(11);
     client()->setFont(font);
@@ -73,6 +83,9 @@ TForm1::TForm1(platform::Platform& platform, Model& model, Windows& windows)
     PageControl1->setGeometry(0, 0, 297, 273);
     // Tabs 58 pixels wide in all: 50 of text and 4 of padding each side.
     PageControl1->setStyleSheet("QTabBar::tab { width: 50px; padding: 3px 4px; }");
+    // Clicking a tab takes the focus, so the box being left runs its exit handler and shows the
+    // value in force again.
+    PageControl1->tabBar()->setFocusPolicy(Qt::StrongFocus);
     const char* tabs[] = {"Device", "Blade", "Pitch", "Foil", "Air"};
     QWidget** sheets[] = {&TabSheet1, &TabSheet2, &TabSheet3, &TabSheet4, &TabSheet5};
     for (int i = 0; i < 5; ++i) {
@@ -104,76 +117,70 @@ void TForm1::BuildDeviceTab()
     } devices[] = {{SpeedButton1, PropellerPicture({60, 60}), "Propeller", 40},
                    {SpeedButton2, DuctedFanPicture({60, 60}), "Ducted Fan", 170}};
     for (const auto& d : devices) {
-        d.button->widget()->setIcon(d.picture);
-        d.button->widget()->setIconSize({60, 60});
-        d.button->widget()->setGeometry(d.x, 24, 72, 72);
-        auto* label = Caption(t, d.label, d.x, 100, 72);
-        label->setAlignment(Qt::AlignCenter);
+        d.button->SetPicture(d.picture);
+        d.button->SetBounds(d.x, 24, 72, 72);
+        AddLabel(t, d.label, d.x, 100, 72)->SetAlignment(Qt::AlignCenter);
     }
     SpeedButton1->SetDown(true);
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
     SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
 
-    Caption(t, "Number of Blades", 40, 160, 110);
-    Edit1 = Make<platform::Edit>(t, "Edit1");
-    Edit1->SetReadOnly(true);
-    Edit1->widget()->setGeometry(160, 160, 36, EditHeight);
-    SetHelpContext(Edit1->widget(), 3);
-    UpDown1 = Make<platform::UpDown>(t, "UpDown1", 1, 10, 1, 2, Edit1);
-    UpDown1->widget()->setGeometry(196, 160, ArrowWidth, EditHeight);
-    UpDown1->OnClick = [this] { UpDown1Click(); };
+    const auto blades = AddSpinRow(t, {.Caption = "Number of Blades",
+                                       .CaptionX = 40,
+                                       .CaptionWidth = 110,
+                                       .Edit = "Edit1",
+                                       .EditX = 160,
+                                       .Y = 160,
+                                       .EditWidth = 36,
+                                       .UpDown = "UpDown1",
+                                       .Min = 1,
+                                       .Max = 10,
+                                       .Position = 2,
+                                       .Side = platform::Arrows::Right,
+                                       .HelpContext = 3,
+                                       .ReadOnly = true,
+                                       .OnClick = [this] { UpDown1Click(); }});
+    Edit1 = blades.Box;
+    UpDown1 = blades.Spin;
 }
 
 void TForm1::BuildBladeTab()
 {
     QWidget* t = TabSheet2;
-    struct SpinRow {
+    struct {
         platform::Edit** edit;
         platform::UpDown** upDown;
-        const char* editName;
-        const char* upDownName;
-        const char* label;
-        int min, max, position, y, help;
+        platform::SpinRow row;
+    } rows[] = {
+        {&Edit2, &UpDown2, TabRow("Diameter", "Edit2", "UpDown2", 10, 10, 10000, 1, 250, 4)},
+        {&Edit3, &UpDown3, TabRow("Width", "Edit3", "UpDown3", 38, 5, 3000, 1, 23, 5)},
+        {&Edit16, &UpDown8, TabRow("Spinner", "Edit16", "UpDown8", 66, 0, 10000, 1, 0, 0)},
     };
-    const SpinRow rows[] = {
-        {&Edit2, &UpDown2, "Edit2", "UpDown2", "Diameter", 10, 10000, 250, 10, 4},
-        {&Edit3, &UpDown3, "Edit3", "UpDown3", "Width", 5, 3000, 23, 38, 5},
-        {&Edit16, &UpDown8, "Edit16", "UpDown8", "Spinner", 0, 10000, 0, 66, 0},
-    };
-    for (const SpinRow& r : rows) {
-        Caption(t, r.label, 12, r.y, 60);
-        *r.edit = Make<platform::Edit>(t, r.editName);
-        (*r.edit)->widget()->setGeometry(110, r.y, 52, EditHeight);
-        *r.upDown = Make<platform::UpDown>(t, r.upDownName, r.min, r.max, 1, r.position, *r.edit);
-        (*r.upDown)->widget()->setGeometry(94, r.y, ArrowWidth, EditHeight);
-        Caption(t, "mm.", 166, r.y, 30);
-        if (r.help)
-            SetHelpContext((*r.edit)->widget(), r.help);
+    rows[0].row.OnChange = [this] { Edit2Change(); };
+    rows[0].row.OnExit = [this] { Edit2Exit(); };
+    rows[0].row.OnClick = [this] { UpDown2Click(); };
+    rows[1].row.OnChange = [this] { Edit3Change(); };
+    rows[1].row.OnExit = [this] { Edit3Exit(); };
+    rows[1].row.OnClick = [this] { UpDown3Click(); };
+    rows[2].row.OnChange = [this] { Edit16Change(); };
+    rows[2].row.OnClick = [this] { UpDown8Click(); };
+    rows[2].row.ReadOnly = true;
+    rows[2].row.CaptionWidth = 50;
+    for (auto& r : rows) {
+        const platform::SpinRowControls made = AddSpinRow(t, r.row);
+        *r.edit = made.Box;
+        *r.upDown = made.Spin;
     }
-    Edit16->SetReadOnly(true);
-    auto* spinner = new QLabel(t);
-    spinner->setObjectName("SpinnerPicture");
-    spinner->setPixmap(SpinnerPicture({24, 16}));
-    spinner->setGeometry(66, 69, 24, 16);
-
-    Edit2->OnChange = [this] { Edit2Change(); };
-    Edit3->OnChange = [this] { Edit3Change(); };
-    Edit2->OnExit = [this] { Edit2Exit(); };
-    Edit3->OnExit = [this] { Edit3Exit(); };
-    UpDown2->OnClick = [this] { UpDown2Click(); };
-    UpDown3->OnClick = [this] { UpDown3Click(); };
-    Edit16->OnChange = [this] { Edit16Change(); };
-    UpDown8->OnClick = [this] { UpDown8Click(); };
+    AddLabel(t, {}, 66, 69, 24, 16, "SpinnerPicture")->SetPicture(SpinnerPicture({24, 16}));
 
     CheckBox1 = Make<platform::CheckBox>(t, "CheckBox1", "Cut Spinner", true);
-    CheckBox1->widget()->setGeometry(196, 66, 96, EditHeight);
+    CheckBox1->SetBounds(196, 66, 96, EditHeight);
     CheckBox1->OnClick = [this] { CheckBox1Click(); };
 
-    auto* group = new QGroupBox("Blade Style", t);
-    GroupBox2 = group;
-    GroupBox2->setObjectName("GroupBox2");
-    GroupBox2->setGeometry(8, 96, 278, 146);
-    SetHelpContext(GroupBox2, 6);
+    auto* group = Make<platform::GroupBox>(t, "GroupBox2", "Blade Style");
+    group->SetBounds(8, 96, 278, 146);
+    group->SetHelpContext(6);
+    GroupBox2 = group->widget();
     platform::SpeedButton** styles[] = {&SpeedButton3, &SpeedButton4, &SpeedButton5, &SpeedButton6,
                                         &SpeedButton7};
     void (TForm1::*clicks[])() = {&TForm1::SpeedButton3Click, &TForm1::SpeedButton4Click,
@@ -183,9 +190,8 @@ void TForm1::BuildBladeTab()
         auto* button = Make<platform::SpeedButton>(GroupBox2, QString("SpeedButton%1").arg(i + 3),
                                                    &StyleGroup);
         *styles[i] = button;
-        button->widget()->setIcon(PlanformPicture(i + 1, {30, 110}));
-        button->widget()->setIconSize({30, 110});
-        button->widget()->setGeometry(10 + i * 53, 20, 50, 118);
+        button->SetPicture(PlanformPicture(i + 1, {30, 110}));
+        button->SetBounds(10 + i * 53, 20, 50, 118);
         button->SetHint(QString("Blade style %1: double click to draw the blade").arg(i + 1));
         button->OnClick = [this, click = clicks[i]] { (this->*click)(); };
         button->OnDblClick = [this] { DrawBlade(); };
@@ -196,15 +202,12 @@ void TForm1::BuildBladeTab()
 void TForm1::BuildPitchTab()
 {
     QWidget* t = TabSheet3;
-    Caption(t, "Pitch @ 75%", 12, 14, 80);
-    Edit4 = Make<platform::Edit>(t, "Edit4");
-    Edit4->widget()->setGeometry(110, 14, 52, EditHeight);
-    UpDown4 = Make<platform::UpDown>(t, "UpDown4", 10, 10000, 1, 150, Edit4);
-    UpDown4->widget()->setGeometry(94, 14, ArrowWidth, EditHeight);
-    Caption(t, "mm.", 166, 14, 30);
-    SetHelpContext(Edit4->widget(), 7);
-    Edit4->OnChange = [this] { Edit4Change(); };
-    Edit4->OnExit = [this] { Edit4Exit(); };
+    platform::SpinRow pitch = TabRow("Pitch @ 75%", "Edit4", "UpDown4", 14, 10, 10000, 1, 150, 7);
+    pitch.OnChange = [this] { Edit4Change(); };
+    pitch.OnExit = [this] { Edit4Exit(); };
+    const platform::SpinRowControls made = AddSpinRow(t, pitch);
+    Edit4 = made.Box;
+    UpDown4 = made.Spin;
 
     const struct {
         platform::TrackBar** bar;
@@ -214,81 +217,107 @@ void TForm1::BuildPitchTab()
         const char* label;
         const char* hint;
         int y;
-    } rows[] = {{&TrackBar1, &Edit5, "TrackBar1", "Edit5", "Pitch @ Tip", "100%", 60},
-                {&TrackBar2, &Edit6, "TrackBar2", "Edit6", "Pitch @ Root", "0 %", 140}};
+        void (TForm1::*change)();
+    } rows[] = {{&TrackBar1, &Edit5, "TrackBar1", "Edit5", "Pitch @ Tip", "100%", 60,
+                 &TForm1::TrackBar1Change},
+                {&TrackBar2, &Edit6, "TrackBar2", "Edit6", "Pitch @ Root", "0 %", 140,
+                 &TForm1::TrackBar2Change}};
     for (const auto& r : rows) {
-        Caption(t, r.label, 12, r.y, 90);
+        AddLabel(t, r.label, 12, r.y, 90);
         *r.bar = Make<platform::TrackBar>(t, r.barName, 0, 150, 10, 100);
-        (*r.bar)->widget()->setGeometry(8, r.y + 24, 200, 34);
-        (*r.bar)->widget()->setToolTip(r.hint);
-        *r.edit = Make<platform::Edit>(t, r.editName);
-        (*r.edit)->SetReadOnly(true);
-        (*r.edit)->widget()->setText("150");
-        (*r.edit)->widget()->setGeometry(214, r.y + 28, 44, EditHeight);
-        SetHelpContext((*r.edit)->widget(), 7);
-        Caption(t, "mm.", 262, r.y + 28, 30);
+        (*r.bar)->SetBounds(8, r.y + 24, 200, 34);
+        (*r.bar)->SetHint(r.hint);
+        (*r.bar)->OnChange = [this, change = r.change] { (this->*change)(); };
+        *r.edit = AddSpinRow(t, {.Edit = r.editName,
+                                 .EditX = 214,
+                                 .Y = r.y + 28,
+                                 .EditWidth = 44,
+                                 .Unit = "mm.",
+                                 .UnitX = 262,
+                                 .UnitWidth = 30,
+                                 .HelpContext = 7,
+                                 .ReadOnly = true,
+                                 .StartText = "150"})
+                      .Box;
     }
-    TrackBar1->OnChange = [this] { TrackBar1Change(); };
-    TrackBar2->OnChange = [this] { TrackBar2Change(); };
 }
 
 void TForm1::BuildFoilTab()
 {
     QWidget* t = TabSheet4;
-    Edit17 = Make<platform::Edit>(t, "Edit17");
-    Edit17->widget()->setText("N.A.C.A 4412");
-    Edit17->widget()->setGeometry(14, 12, 261, EditHeight);
-    Edit18 = Make<platform::Edit>(t, "Edit18");
-    Edit18->widget()->setGeometry(14, 44, 30, EditHeight);
-    UpDown9 = Make<platform::UpDown>(t, "UpDown9", 1, SectionCount, 1, 1, Edit18);
-    UpDown9->widget()->setGeometry(44, 44, ArrowWidth, EditHeight);
-    UpDown9->OnClick = [this] { UpDown9Click(); };
+    Edit17 =
+        AddSpinRow(
+            t,
+            {.Edit = "Edit17", .EditX = 14, .Y = 12, .EditWidth = 261, .StartText = "N.A.C.A 4412"})
+            .Box;
+    const auto section = AddSpinRow(t, {.Edit = "Edit18",
+                                        .EditX = 14,
+                                        .Y = 44,
+                                        .EditWidth = 30,
+                                        .UpDown = "UpDown9",
+                                        .Min = 1,
+                                        .Max = SectionCount,
+                                        .Position = 1,
+                                        .Side = platform::Arrows::Right,
+                                        .OnClick = [this] { UpDown9Click(); }});
+    Edit18 = section.Box;
+    UpDown9 = section.Spin;
     Button1 = Make<platform::Button>(t, "Button1", "Characteristics");
-    Button1->widget()->setGeometry(150, 42, 110, 25);
+    Button1->SetBounds(150, 42, 110, 25);
     Button1->OnClick = [this] { Button1Click(); };
 
     CheckBox2 = Make<platform::CheckBox>(t, "CheckBox2", "Automatic Calculation", false);
-    CheckBox2->widget()->setGeometry(14, 82, 160, EditHeight);
+    CheckBox2->SetBounds(14, 82, 160, EditHeight);
     CheckBox2->OnClick = [this] { CheckBox2Click(); };
 
-    Caption(t, "blade root", 8, 122, 62);
+    AddLabel(t, "blade root", 8, 122, 62);
     TrackBar3 = Make<platform::TrackBar>(t, "TrackBar3", 5, 100, 24, 75);
-    TrackBar3->widget()->setGeometry(70, 116, 150, 34);
-    Caption(t, "blade tip", 226, 122, 62);
+    TrackBar3->SetBounds(70, 116, 150, 34);
+    AddLabel(t, "blade tip", 226, 122, 62);
     TrackBar3->OnChange = [this] { TrackBar3Change(); };
     TrackBar3->OnExit = [this] { TrackBar3Exit(); };
 
-    Caption(t, "Reynolds No.", 14, 170, 80);
-    Edit15 = Make<platform::Edit>(t, "Edit15");
-    Edit15->SetReadOnly(true);
-    Edit15->widget()->setGeometry(100, 170, 90, EditHeight);
-    QPalette face = Edit15->widget()->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Button));
-    Edit15->widget()->setPalette(face);
-    SetHelpContext(Edit15->widget(), 9);
-    Edit15->OnChange = [this] { Edit15Change(); };
+    Edit15 = AddSpinRow(t, {.Caption = "Reynolds No.",
+                            .CaptionX = 14,
+                            .CaptionWidth = 80,
+                            .Edit = "Edit15",
+                            .EditX = 100,
+                            .Y = 170,
+                            .EditWidth = 90,
+                            .HelpContext = 9,
+                            .ReadOnly = true,
+                            .OnChange = [this] { Edit15Change(); }})
+                 .Box;
+    Edit15->SetColor(Edit15->widget()->palette().color(QPalette::Button));
 }
 
 void TForm1::BuildAirTab()
 {
     QWidget* t = TabSheet5;
-    Caption(t, "Altitude", 12, 20, 60)->setToolTip("metres above Sea Level");
-    Edit7 = Make<platform::Edit>(t, "Edit7");
-    Edit7->widget()->setGeometry(110, 20, 52, EditHeight);
-    UpDown5 = Make<platform::UpDown>(t, "UpDown5", 0, 10000, 50, 50, Edit7);
-    UpDown5->widget()->setGeometry(94, 20, ArrowWidth, EditHeight);
-    Caption(t, "m.", 166, 20, 24);
-    SetHelpContext(Edit7->widget(), 10);
-    Edit7->OnChange = [this] { Edit7Change(); };
-    Edit7->OnExit = [this] { Edit7Exit(); };
+    platform::SpinRow altitude = TabRow("Altitude", "Edit7", "UpDown5", 20, 0, 10000, 50, 50, 10);
+    altitude.CaptionHint = "metres above Sea Level";
+    altitude.Unit = "m.";
+    altitude.OnChange = [this] { Edit7Change(); };
+    altitude.OnExit = [this] { Edit7Exit(); };
+    const platform::SpinRowControls made = AddSpinRow(t, altitude);
+    Edit7 = made.Box;
+    UpDown5 = made.Spin;
 
-    Caption(t, "Air Density", 12, 60, 70)->setToolTip("Kilogrammes per cubic metre");
-    Edit8 = Make<platform::Edit>(t, "Edit8");
-    Edit8->SetReadOnly(true);
-    Edit8->widget()->setGeometry(94, 60, 150, EditHeight);
-    Edit8->widget()->setToolTip(AirHintStart);
-    Caption(t, "Kg/m3", 248, 60, 40)->setToolTip("Kilogrammes per cubic metre");
-    SetHelpContext(Edit8->widget(), 11);
+    Edit8 = AddSpinRow(t, {.Caption = "Air Density",
+                           .CaptionX = 12,
+                           .CaptionWidth = 76,
+                           .CaptionHint = "Kilogrammes per cubic metre",
+                           .Edit = "Edit8",
+                           .EditX = 90,
+                           .Y = 60,
+                           .EditWidth = 156,
+                           .Unit = "Kg/m3",
+                           .UnitX = 250,
+                           .UnitHint = "Kilogrammes per cubic metre",
+                           .HelpContext = 11,
+                           .ReadOnly = true})
+                .Box;
+    Edit8->SetHint(AirHintStart);
     Edit8->OnDblClick = [this] { Edit8DblClick(); };
 }
 
@@ -299,86 +328,112 @@ void TForm1::BuildPanel()
     Panel1->setGeometry(299, 1, 220, 272);
     QWidget* t = Panel1;
 
-    Caption(t, "Air Speed", 10, 10, 64)->setToolTip("Kilometres per hour");
-    Edit9 = Make<platform::Edit>(t, "Edit9");
-    QFont bold = Edit9->widget()->font();
-    bold.setBold(true);
-    Edit9->widget()->setFont(bold);
-    Edit9->widget()->setGeometry(96, 10, 56, EditHeight);
-    UpDown6 = Make<platform::UpDown>(t, "UpDown6", 0, 999, 1, 5, Edit9);
-    UpDown6->widget()->setGeometry(80, 10, ArrowWidth, EditHeight);
-    Caption(t, "K.p.h.", 156, 10, 40)->setToolTip("Kilometres per hour");
-    SetHelpContext(Edit9->widget(), 12);
+    platform::SpinRow speeds[] = {
+        {.Caption = "Air Speed",
+         .CaptionX = 10,
+         .CaptionWidth = 64,
+         .CaptionHint = "Kilometres per hour",
+         .Edit = "Edit9",
+         .EditX = 96,
+         .Y = 10,
+         .EditWidth = 56,
+         .UpDown = "UpDown6",
+         .Min = 0,
+         .Max = 999,
+         .Position = 5,
+         .Unit = "K.p.h.",
+         .UnitX = 156,
+         .UnitHint = "Kilometres per hour",
+         .HelpContext = 12,
+         .OnChange = [this] { Edit9Change(); },
+         .OnExit = [this] { Edit9Exit(); },
+         .OnClick = [this] { UpDown6Click(); }},
+        {.Caption = "R.P.M.",
+         .CaptionX = 10,
+         .CaptionWidth = 64,
+         .CaptionHint = "revolutions per minute",
+         .Edit = "Edit10",
+         .EditX = 96,
+         .Y = 40,
+         .EditWidth = 56,
+         .UpDown = "UpDown7",
+         .Min = 1,
+         .Max = 30000,
+         .Increment = 10,
+         .Position = 10000,
+         .HelpContext = 13,
+         .OnChange = [this] { Edit10Change(); },
+         .OnExit = [this] { Edit10Exit(); },
+         .OnClick = [this] { UpDown7Click(); }},
+    };
+    const platform::SpinRowControls airSpeed = AddSpinRow(t, speeds[0]);
+    Edit9 = airSpeed.Box;
+    UpDown6 = airSpeed.Spin;
+    Edit9->SetBold();
+    const platform::SpinRowControls rpm = AddSpinRow(t, speeds[1]);
+    Edit10 = rpm.Box;
+    UpDown7 = rpm.Spin;
 
-    Caption(t, "R.P.M.", 10, 40, 64)->setToolTip("revolutions per minute");
-    Edit10 = Make<platform::Edit>(t, "Edit10");
-    Edit10->widget()->setGeometry(96, 40, 56, EditHeight);
-    UpDown7 = Make<platform::UpDown>(t, "UpDown7", 1, 30000, 10, 10000, Edit10);
-    UpDown7->widget()->setGeometry(80, 40, ArrowWidth, EditHeight);
-    SetHelpContext(Edit10->widget(), 13);
+    Gauge1 = Make<platform::PieGauge>(t, "Gauge1", 200, 340, 200);
+    Gauge1->SetBounds(170, 70, 36, 36);
+    Gauge1->SetHint("Tip speed > Mach 0.7 @ Sea Level");
+    Gauge1->SetVisible(false);
 
-    Edit9->OnChange = [this] { Edit9Change(); };
-    Edit10->OnChange = [this] { Edit10Change(); };
-    Edit9->OnExit = [this] { Edit9Exit(); };
-    Edit10->OnExit = [this] { Edit10Exit(); };
-    UpDown6->OnClick = [this] { UpDown6Click(); };
-    UpDown7->OnClick = [this] { UpDown7Click(); };
-
-    Gauge1 = new platform::PieGauge(t, "Gauge1", 200, 340);
-    Gauge1->setGeometry(170, 70, 36, 36);
-    Gauge1->setToolTip("Tip speed > Mach 0.7 @ Sea Level");
-    Gauge1->hide();
-
-    QFont results = Panel1->font();
-    results.setPixelSize(13);
     const struct {
         platform::Edit** edit;
         const char* name;
         const char* label;
         int y, width;
-    } rows[] = {{&Edit11, "Edit11", "Thrust", 118, 73},
-                {&Edit12, "Edit12", "Torque", 152, 73},
-                {&Edit13, "Edit13", "Power", 186, 73},
-                {&Edit14, "Edit14", "Efficiency", 220, 33}};
-    for (const auto& r : rows) {
-        Caption(t, r.label, 10, r.y, 70)->setFont(results);
-        *r.edit = Make<platform::Edit>(t, r.name);
-        (*r.edit)->SetReadOnly(true);
-        (*r.edit)->widget()->setFont(results);
-        (*r.edit)->widget()->setGeometry(84, r.y, r.width + 12, EditHeight + 2);
-        SetHelpContext((*r.edit)->widget(), 14);
+    } results[] = {{&Edit11, "Edit11", "Thrust", 118, 73},
+                   {&Edit12, "Edit12", "Torque", 152, 73},
+                   {&Edit13, "Edit13", "Power", 186, 73},
+                   {&Edit14, "Edit14", "Efficiency", 220, 33}};
+    for (const auto& r : results) {
+        const platform::SpinRowControls made = AddSpinRow(t, {.Caption = r.label,
+                                                              .CaptionX = 10,
+                                                              .CaptionWidth = 70,
+                                                              .Edit = r.name,
+                                                              .EditX = 84,
+                                                              .Y = r.y,
+                                                              .EditWidth = r.width + 12,
+                                                              .Height = EditHeight + 2,
+                                                              .HelpContext = 14,
+                                                              .ReadOnly = true});
+        made.Caption->SetFontSize(13);
+        made.Box->SetFontSize(13);
+        *r.edit = made.Box;
     }
-    QFont boldResult = results;
-    boldResult.setBold(true);
-    Edit11->widget()->setFont(boldResult);
-    Edit14->widget()->setFrame(false);
-    QPalette face = Edit14->widget()->palette();
-    face.setColor(QPalette::Base, face.color(QPalette::Window));
-    Edit14->widget()->setPalette(face);
+    Edit11->SetBold();
+    Edit14->SetFrame(false);
+    Edit14->SetColor(Edit14->widget()->palette().color(QPalette::Window));
 
     ThrustUnitGroup.AllowAllUp = true;
     PowerUnitGroup.AllowAllUp = true;
-    SpeedButton13 = Make<platform::SpeedButton>(t, "SpeedButton13", &ThrustUnitGroup);
-    SpeedButton13->SetCaption(ThrustNewtons);
-    SpeedButton13->SetHint("Newtons");
-    SpeedButton13->widget()->setGeometry(172, 118, 46, EditHeight + 2);
-    SpeedButton13->OnClick = [this] { SpeedButton13Click(); };
-    SpeedButton12 = Make<platform::SpeedButton>(t, "SpeedButton12", &PowerUnitGroup);
-    SpeedButton12->SetCaption("Watts");
-    SpeedButton12->widget()->setGeometry(172, 186, 46, EditHeight + 2);
-    SpeedButton12->OnClick = [this] { SpeedButton12Click(); };
-    for (auto* unit : {SpeedButton13, SpeedButton12}) {
-        unit->widget()->setAutoRaise(true);
-        unit->widget()->setFont(results);
+    const struct {
+        platform::SpeedButton** button;
+        const char* name;
+        platform::SpeedButtonGroup* group;
+        const char* caption;
+        int y;
+        void (TForm1::*click)();
+    } units[] = {{&SpeedButton13, "SpeedButton13", &ThrustUnitGroup, ThrustNewtons, 118,
+                  &TForm1::SpeedButton13Click},
+                 {&SpeedButton12, "SpeedButton12", &PowerUnitGroup, "Watts", 186,
+                  &TForm1::SpeedButton12Click}};
+    for (const auto& u : units) {
+        *u.button = Make<platform::SpeedButton>(t, u.name, u.group);
+        (*u.button)->SetCaption(u.caption);
+        (*u.button)->SetBounds(172, u.y, 46, EditHeight + 2);
+        (*u.button)->SetFlat(true);
+        (*u.button)->SetFontSize(13);
+        (*u.button)->OnClick = [this, click = u.click] { (this->*click)(); };
     }
-    Label23 = Caption(t, "Nm", 176, 152, 30);
-    Label23->setObjectName("Label23");
-    Label23->setToolTip("Newtons @ 1 metre");
-    Label23->setFont(results);
-    Label23->setToolTipDuration(-1);
-    Label29 = Caption(t, "%", 134, 220, 20);
-    Label29->setObjectName("Label29");
-    Label29->setFont(results);
+    SpeedButton13->SetHint("Newtons");
+    Label23 = AddLabel(t, "Nm", 176, 152, 30, 0, "Label23");
+    Label23->SetHint("Newtons @ 1 metre");
+    Label23->SetFontSize(13);
+    Label29 = AddLabel(t, "%", 134, 220, 20, 0, "Label29");
+    Label29->SetFontSize(13);
 }
 
 void TForm1::BuildMenu()
@@ -401,7 +456,7 @@ void TForm1::BuildMenu()
     // Their windows come later.
     for (QAction* later : {Gearing, Electrics, Blade1, Aerofoil1})
         later->setEnabled(false);
-    Button1->widget()->setEnabled(false);
+    Button1->SetEnabled(false);
 }
 
 // ---- Start-up and recalculation
@@ -474,8 +529,8 @@ void TForm1::ProcessData()
 void TForm1::StationReynolds(int station)
 {
     const StationReading reading = skyvane::StationReynolds(p_, station);
-    Edit15->SetText(Number(reading.Reynolds)); // a new number runs the second pass
-    Gauge1->setVisible(reading.GaugeVisible);
+    Edit15->SetNumber(reading.Reynolds); // a new number runs the second pass
+    Gauge1->SetVisible(reading.GaugeVisible);
     if (reading.GaugeVisible)
         Gauge1->SetProgress(reading.GaugeProgress);
 }
@@ -545,11 +600,11 @@ void TForm1::UpDown3Click()
 }
 void TForm1::Edit2Exit()
 {
-    Edit2->SetText(Number(UpDown2->Position()));
+    Edit2->SetNumber(UpDown2->Position());
 }
 void TForm1::Edit3Exit()
 {
-    Edit3->SetText(Number(UpDown3->Position()));
+    Edit3->SetNumber(UpDown3->Position());
 }
 
 void TForm1::SpinnerSteps(bool fromClick)
@@ -610,33 +665,32 @@ void TForm1::SpeedButton7Click()
 
 // ---- Pitch tab
 
-// A pitch box's text: the 75 % pitch times the percentage, in whole millimetres, cut.
-QString TForm1::PitchText(int percent)
+double TForm1::PitchMm(int percent)
 {
-    return Number(std::int64_t{UpDown4->Position()} * percent / 100);
+    return static_cast<double>(std::int64_t{UpDown4->Position()} * percent / 100);
 }
 
 void TForm1::Edit4Change()
 {
-    Edit5->SetText(PitchText(TrackBar1->Position()));
-    Edit6->SetText(PitchText(TrackBar2->Position()));
+    Edit5->SetNumber(PitchMm(TrackBar1->Position()));
+    Edit6->SetNumber(PitchMm(TrackBar2->Position()));
     ProcessData();
 }
 
 void TForm1::Edit4Exit()
 {
-    Edit4->SetText(Number(UpDown4->Position()));
+    Edit4->SetNumber(UpDown4->Position());
 }
 
 void TForm1::TrackBar1Change()
 {
-    Edit5->SetText(PitchText(TrackBar1->Position()));
+    Edit5->SetNumber(PitchMm(TrackBar1->Position()));
     ProcessData();
 }
 
 void TForm1::TrackBar2Change()
 {
-    Edit6->SetText(PitchText(TrackBar2->Position()));
+    Edit6->SetNumber(PitchMm(TrackBar2->Position()));
     ProcessData();
 }
 
@@ -676,7 +730,7 @@ void TForm1::Edit7Change()
 
 void TForm1::Edit7Exit()
 {
-    Edit7->SetText(Number(UpDown5->Position()));
+    Edit7->SetNumber(UpDown5->Position());
 }
 
 void TForm1::Edit8DblClick()
@@ -684,9 +738,9 @@ void TForm1::Edit8DblClick()
     if (p_.Density < WaterDensityThreshold) {
         p_.Density = 1000;
         Edit8->SetText(WaterText);
-        Edit8->widget()->setToolTip(WaterHint);
+        Edit8->SetHint(WaterHint);
     } else {
-        Edit8->widget()->setToolTip(AirHintAgain);
+        Edit8->SetHint(AirHintAgain);
         AirDensity();
     }
     ProcessData();
@@ -712,11 +766,11 @@ void TForm1::UpDown7Click()
 }
 void TForm1::Edit9Exit()
 {
-    Edit9->SetText(Number(UpDown6->Position()));
+    Edit9->SetNumber(UpDown6->Position());
 }
 void TForm1::Edit10Exit()
 {
-    Edit10->SetText(Number(UpDown7->Position()));
+    Edit10->SetNumber(UpDown7->Position());
 }
 
 void TForm1::SpeedButton13Click()
@@ -749,13 +803,13 @@ void TForm1::Aerofoil1Click() {}
 
 void TForm1::Help2Click()
 {
-    platform().services().HelpTopic(platform().HelpFilePath, "contents");
+    platform().HelpTopic("contents");
 }
 
 void TForm1::About1Click()
 {
-    if (windows_.Form4)
-        windows_.Form4->Show();
+    if (windows_.About)
+        windows_.About->Show();
 }
 
 void TForm1::Save1Click()
@@ -773,7 +827,7 @@ void TForm1::Save1Click()
     r.AltitudeM = UpDown5->Position();
     r.Kmh = UpDown6->Position();
     r.Rpm = UpDown7->Position();
-    const auto path = platform().services().SaveFile(window(), {SaveFilter, "pd", SaveFileName});
+    const auto path = platform().SaveFile(window(), {SaveFilter, "pd", SaveFileName});
     if (!path)
         return;
     SaveFileName = *path;
@@ -783,7 +837,7 @@ void TForm1::Save1Click()
 
 void TForm1::Open1Click()
 {
-    const auto path = platform().services().OpenFile(window(), {OpenFilter, "pd", OpenFileName});
+    const auto path = platform().OpenFile(window(), {OpenFilter, "pd", OpenFileName});
     if (!path)
         return;
     OpenFileName = *path;
@@ -805,9 +859,9 @@ void TForm1::Open1Click()
         styles[r.Style - 1]->SetDown(true);
     UpDown4->SetPosition(spin(r.PitchMm));
     TrackBar1->SetPosition(r.TipPct);
-    Edit5->SetText(PitchText(TrackBar1->Position()));
+    Edit5->SetNumber(PitchMm(TrackBar1->Position()));
     TrackBar2->SetPosition(r.RootPct);
-    Edit6->SetText(PitchText(TrackBar2->Position()));
+    Edit6->SetNumber(PitchMm(TrackBar2->Position()));
     p_.Section = ValidSection(r.Section);
     UpDown9->SetPosition(p_.Section);
     UpDown5->SetPosition(spin(r.AltitudeM));

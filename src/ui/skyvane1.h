@@ -96,7 +96,7 @@ class TForm1 : public platform::Form {
     platform::CheckBox *CheckBox1, *CheckBox2;
     platform::Button* Button1;
     platform::PieGauge* Gauge1;
-    QLabel *Label23, *Label29;
+    platform::Label *Label23, *Label29;
     QAction *Open1, *Save1, *Exit1, *Gearing, *Electrics, *Blade1, *Aerofoil1, *Help2, *About1;
 
     // The file names the propeller dialogs start at.
@@ -118,7 +118,7 @@ class TForm1 : public platform::Form {
     void ChordDistribution();
     void StyleChosen();
     void SpinnerSteps(bool fromClick);
-    QString PitchText(int percent);
+    double PitchMm(int percent); // the 75 % pitch times a percentage, whole millimetres, cut
     int PressedStyle() const;
     DeviceKind Device() const;
     void FollowDevice(); // the style buttons a device allows

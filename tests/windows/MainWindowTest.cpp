@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QMainWindow>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -27,7 +28,7 @@ class MainWindow : public ::testing::Test {
     void SetUp() override
     {
         app = std::make_unique<ui::Application>(services);
-        form = app->Windows.Form1;
+        form = app->Windows.Main;
         w = form->window();
         p = &app->Model.Propeller;
     }
@@ -75,7 +76,7 @@ TEST_F(MainWindow, ResultsAppearOnFirstActivationNotDuringCreation)
     EXPECT_TRUE(Text("Edit12").startsWith("0.3264951419974"));
     EXPECT_EQ(Text("Edit5"), "150");
     EXPECT_EQ(Text("Edit17"), "N.A.C.A 4412");
-    EXPECT_FALSE(form->Gauge1->isVisible());
+    EXPECT_FALSE(form->Gauge1->Visible());
 
     // Coming back to the window recalculates.
     p->Thrust = 0;
@@ -360,11 +361,88 @@ TEST_F(MainWindow, MenuCommands)
     EXPECT_TRUE(services.HelpRequests[1].PopupAt.has_value());
 
     Find<QAction>(w, "About1")->trigger();
-    EXPECT_TRUE(app->Windows.Form4->Visible());
+    EXPECT_TRUE(app->Windows.About->Visible());
     EXPECT_FALSE(Find<QAction>(w, "Electrics")->isEnabled()); // its window comes later
 
     int quits = 0;
     app->Platform.Quit = [&] { ++quits; };
     Find<QAction>(w, "Exit1")->trigger();
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(MainWindow, ReynoldsOfAChosenStationSurvivesASwitchToAnotherProgram)
+{
+    Start();
+    form->PageControl1->setCurrentIndex(3);
+    QSlider* bar = Find<QSlider>(w, "TrackBar3");
+    bar->setFocus();
+    QTest::keyClick(bar, Qt::Key_Home); // station 5
+    const QString atFive = Text("Edit15");
+    const double thrust = p->Thrust;
+    QApplication::setActiveWindow(nullptr); // another program takes the focus
+    QApplication::setActiveWindow(w);       // and gives it back: nothing recalculates
+    EXPECT_EQ(Text("Edit15"), atFive);
+    EXPECT_EQ(p->Thrust, thrust);
+}
+
+TEST_F(MainWindow, ResultBoxesShowTheStartOfTheirNumberInWholeCharacters)
+{
+    Start();
+    platform::Edit* torque = form->Edit12;
+    const QString text = torque->Text();
+    ASSERT_GT(text.size(), 12); // longer than the box
+    // Into the box by Tab, and by a click followed by a change of the number.
+    form->Edit10->widget()->setFocus();
+    QTest::keyClick(form->Edit10->widget(), Qt::Key_Tab);
+    torque->widget()->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(torque->widget()->cursorPosition(), 0);
+    QTest::mouseClick(torque->widget(), Qt::LeftButton, {}, QPoint(60, 10));
+    form->UpDown7->SetPosition(12000);
+    EXPECT_EQ(torque->widget()->cursorPosition(), 0);
+
+    // What is shown is the start of the text, and no character is cut through: the box looks
+    // exactly as it would holding only the characters it shows, and the next one would not fit.
+    form->PageControl1->setCurrentIndex(4);
+    for (platform::Edit* box : {form->Edit8, form->Edit11, form->Edit12, form->Edit13}) {
+        QLineEdit* line = box->widget();
+        const QString full = line->text();
+        const QString shown = box->VisibleText();
+        EXPECT_TRUE(full.startsWith(shown)) << full.toStdString();
+        const QImage picture = line->grab().toImage();
+        line->setText(shown); // the same box with just those characters
+        line->setCursorPosition(0);
+        EXPECT_EQ(line->grab().toImage(), picture) << full.toStdString();
+        line->setText(full);
+        if (shown.size() < full.size()) {
+            const QFontMetrics metrics(line->font());
+            EXPECT_GT(metrics.horizontalAdvance(full.left(shown.size() + 1)), line->width() - 8);
+        }
+    }
+    form->PageControl1->setCurrentIndex(4);
+    EXPECT_EQ(form->Edit8->VisibleText().trimmed(), "1.22140275816017"); // the density fits
+}
+
+TEST_F(MainWindow, ClickingATabPutsTheAcceptedValueBackIntoTheBoxLeft)
+{
+    Start();
+    form->PageControl1->setCurrentIndex(1);
+    QTabBar* tabs = form->PageControl1->tabBar();
+    for (int tab : {1, 2}) { // its own tab, and another
+        form->PageControl1->setCurrentIndex(1);
+        TypeInto(EditNamed("Edit2"), "abc");
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(tab).center());
+        EXPECT_EQ(form->PageControl1->currentIndex(), tab);
+        EXPECT_EQ(Text("Edit2"), "250") << tab;
+    }
+}
+
+TEST_F(MainWindow, TipSpeedWarningFollowsTheTrueTipSpeed)
+{
+    Start();
+    EXPECT_FALSE(form->Gauge1->Visible());
+    TypeInto(EditNamed("Edit10"), "20000"); // tip at 261.8 m/s
+    EXPECT_TRUE(form->Gauge1->Visible());
+    EXPECT_EQ(form->Gauge1->Progress(), 261);
+    TypeInto(EditNamed("Edit10"), "17000"); // 222.5 m/s
+    EXPECT_FALSE(form->Gauge1->Visible());
 }

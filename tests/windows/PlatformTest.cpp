@@ -7,6 +7,8 @@
 #include "platform/ScriptedServices.h"
 
 #include <QCheckBox>
+#include <QPainter>
+#include <QScreen>
 #include <QMainWindow>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -51,6 +53,16 @@ class TestForm : public Form {
         SetHelpContext(client(), 2);
     }
     void FormClose() override { log.push_back("close"); }
+    void FormActivate() override { Note(" activate"); }
+    void FormDeactivate() override { Note(" deactivate"); }
+    void Note(const std::string& what)
+    {
+        log.push_back(objectName + what);
+        if (journal)
+            journal->push_back(objectName + what);
+    }
+    std::string objectName = "form";
+    std::vector<std::string>* journal = nullptr; // shared by several forms
 
     SpeedButtonGroup group, toggleGroup;
     Edit *edit, *other;
@@ -163,22 +175,22 @@ TEST_F(PlatformTest, SwitchingWindowsIsNoExit)
     EXPECT_EQ(exits, 1);
 }
 
-TEST_F(PlatformTest, ImageCanvasAndClicks)
+TEST_F(PlatformTest, ImageReactsToTheLeftButtonOnly)
 {
     Image* image = form.image;
-    EXPECT_EQ(image->Canvas().pixelColor(5, 5).alpha(), 0); // transparent until drawn on
-    image->Canvas().setPixelColor(5, 5, Qt::red);
-    EXPECT_EQ(image->Canvas().pixelColor(5, 5), QColor(Qt::red));
     int clicks = 0, doubles = 0;
     image->OnClick = [&] { ++clicks; };
     image->OnDblClick = [&] { ++doubles; };
     Activate(form.window());
+    QTest::mouseClick(image->widget(), Qt::RightButton);
+    QTest::mouseDClick(image->widget(), Qt::RightButton);
+    QTest::mouseClick(image->widget(), Qt::MiddleButton);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(doubles, 0);
     QTest::mouseClick(image->widget(), Qt::LeftButton);
     QTest::mouseDClick(image->widget(), Qt::LeftButton);
     EXPECT_GE(clicks, 1);
     EXPECT_EQ(doubles, 1);
-    image->Clear();
-    EXPECT_EQ(image->Canvas().pixelColor(5, 5).alpha(), 0);
 }
 
 TEST_F(PlatformTest, SpeedButtonGroups)
@@ -349,4 +361,151 @@ TEST(Help, MissingFileOrTopicIsTheViewersOwnMessage)
     EXPECT_EQ(DefaultHelpFilePath(), ":/help/skyvane.help");
     EXPECT_TRUE(viewer.ShowKeyword(path, "contents", &error));
     EXPECT_EQ(viewer.Current()->Title, "Mine");
+}
+
+// ---- Dialogs
+
+TEST_F(PlatformTest, AFaultWhileADialogIsOpenIsCaughtThereAndTheHandlerGoesOn)
+{
+    form.other->OnChange = [] { throw ArithmeticFault("Floating point overflow"); };
+    bool finished = false;
+    form.edit->OnChange = [&] {
+        platform.Message("first"); // while it is open, the person types into another box
+        finished = true;
+    };
+    services.WhileOpen = [&] {
+        services.WhileOpen = nullptr;
+        TypeInto(form.other->widget(), "9");
+    };
+    Activate(form.window());
+    TypeInto(form.edit->widget(), "1");
+    EXPECT_TRUE(finished); // the handler that opened the dialog was not abandoned
+    ASSERT_EQ(services.Messages.size(), 2u);
+    EXPECT_EQ(services.Messages[0].Text, "first");
+    EXPECT_EQ(services.Messages[1].Text, "Floating point overflow");
+    EXPECT_FALSE(platform.InsideHandler());
+}
+
+TEST_F(PlatformTest, ADialogTakesTheFocusFromTheWindowAndGivesItBack)
+{
+    Activate(form.window());
+    form.log.clear();
+    std::vector<std::string> during;
+    services.WhileOpen = [&] { during = form.log; };
+    form.edit->OnChange = [&] { platform.Message("Motor Stalling"); };
+    form.edit->SetText("x");
+    EXPECT_EQ(during, std::vector<std::string>{"form deactivate"});
+    EXPECT_EQ(form.log, (std::vector<std::string>{"form deactivate", "form activate"}));
+
+    form.log.clear();
+    services.FileAnswers = {std::nullopt};
+    EXPECT_FALSE(platform.OpenFile(form.window(), {}));
+    EXPECT_EQ(form.log, (std::vector<std::string>{"form deactivate", "form activate"}));
+}
+
+TEST_F(PlatformTest, DialogsCarryTheProgramsTitleAndOnlyDataFilesAskToBeCreated)
+{
+    FileDialogSpec spec;
+    spec.Filter = "Bitmaps (*.bmp)|*.bmp";
+    spec.FilterIndex = 2;
+    platform.SaveFile(form.window(), spec);
+    platform.SavePicture(form.window(), spec);
+    platform.OpenFile(form.window(), spec);
+    ASSERT_EQ(services.FileDialogs.size(), 3u);
+    EXPECT_TRUE(services.FileDialogs[0].AskToCreate);
+    EXPECT_FALSE(services.FileDialogs[1].AskToCreate);
+    for (const FileDialogSpec& shown : services.FileDialogs) {
+        EXPECT_EQ(shown.PromptTitle, "Skyvane");
+        EXPECT_EQ(shown.FilterIndex, 2);
+    }
+}
+
+TEST(NameFilters, EachPatternListedAndStarDotStarMeansEveryFile)
+{
+    const struct {
+        const char* filter;
+        QStringList expected;
+    } cases[] = {
+        {"Skyvane data    ( *.pd )|*.pd|All files   ( *. *  )|*.*",
+         {"Skyvane data    ( *.pd ) (*.pd)", "All files   ( *. *  ) (*)"}},
+        {"All (*.bmp;*.ico;*.emf;*.wmf)|*.bmp;*.ico;*.emf;*.wmf|Bitmaps (*.bmp)|*.bmp",
+         {"All (*.bmp;*.ico;*.emf;*.wmf) (*.bmp *.ico *.emf *.wmf)", "Bitmaps (*.bmp) (*.bmp)"}},
+        {"odd|", {"odd ()"}},
+        {"", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NameFilters(c.filter), c.expected) << c.filter;
+}
+
+TEST_F(PlatformTest, PrintIsAnsweredAndRendersOnePageOfTheGivenSize)
+{
+    services.PageSize = {300, 400};
+    services.PrintAnswers = {false, true};
+    auto render = [](QPainter& painter, const QRect& page) {
+        painter.fillRect(QRect(page.width() / 2, 10, 5, 5), Qt::blue);
+    };
+    EXPECT_FALSE(platform.Print(form.window(), render)); // cancelled: no job
+    EXPECT_TRUE(services.Printed.empty());
+    EXPECT_TRUE(platform.Print(form.window(), render));
+    ASSERT_EQ(services.Printed.size(), 1u);
+    EXPECT_EQ(services.Printed[0].size(), QSize(300, 400));
+    EXPECT_EQ(services.Printed[0].pixelColor(152, 12), QColor(Qt::blue));
+    EXPECT_EQ(services.Printed[0].pixelColor(10, 12), QColor(Qt::white));
+}
+
+TEST_F(PlatformTest, ExclusiveGroupKeepsItsButtonDownWhenToldToLetItUp)
+{
+    ASSERT_TRUE(form.a->Down());
+    form.a->SetDown(false);
+    EXPECT_TRUE(form.a->Down());
+    EXPECT_TRUE(form.a->widget()->isChecked());
+    form.b->SetDown(false); // already up: stays up
+    EXPECT_FALSE(form.b->Down());
+    form.toggle->SetDown(true); // all-up allowed: it lets go
+    form.toggle->SetDown(false);
+    EXPECT_FALSE(form.toggle->Down());
+}
+
+// ---- The program's active window
+
+TEST_F(PlatformTest, AnotherApplicationTakingTheFocusIsNoDeactivation)
+{
+    Activate(form.window());
+    form.log.clear();
+    QApplication::setActiveWindow(nullptr);       // the person switches to another program
+    QApplication::setActiveWindow(form.window()); // and back
+    EXPECT_TRUE(form.log.empty());
+    EXPECT_EQ(platform.ActiveForm(), &form);
+
+    QWidget helpViewer; // stands outside the program's windows, like a help program
+    Platform::MarkOutside(&helpViewer);
+    helpViewer.show();
+    QApplication::setActiveWindow(&helpViewer);
+    QApplication::setActiveWindow(form.window());
+    EXPECT_TRUE(form.log.empty());
+}
+
+TEST_F(PlatformTest, TheWindowLeftIsDeactivatedBeforeTheNextIsActivated)
+{
+    TestForm second(platform);
+    second.objectName = "second";
+    Activate(form.window());
+    std::vector<std::string> journal;
+    form.journal = second.journal = &journal;
+    // Qt announces the new window before it lets the old one go; the windows see the old one
+    // let go first.
+    Activate(second.window());
+    QApplication::setActiveWindow(form.window());
+    EXPECT_EQ(journal, (std::vector<std::string>{"form deactivate", "second activate",
+                                                 "second deactivate", "form activate"}));
+}
+
+TEST_F(PlatformTest, FormFrameCentredOnTheScreen)
+{
+    form.window()->show();
+    form.CentreOnScreen();
+    const QRect screen = form.window()->screen()->availableGeometry();
+    const QPoint off = form.window()->frameGeometry().center() - screen.center();
+    EXPECT_LE(std::abs(off.x()), 1);
+    EXPECT_LE(std::abs(off.y()), 1);
 }
