@@ -13,12 +13,27 @@ namespace {
 const QColor BladeColour(150, 110, 60);
 const QColor Outline(40, 40, 40);
 
-QPixmap Blank(QSize size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(Qt::transparent);
-    return pixmap;
-}
+// A transparent picture with a smooth painter on it and the outline pen set.
+class Sketch {
+  public:
+    explicit Sketch(QSize size) : pixmap_(size)
+    {
+        pixmap_.fill(Qt::transparent);
+        painter_.begin(&pixmap_);
+        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.setPen(QPen(Outline, 1));
+    }
+    QPainter& Painter() { return painter_; }
+    QPixmap Done()
+    {
+        painter_.end();
+        return pixmap_;
+    }
+
+  private:
+    QPixmap pixmap_;
+    QPainter painter_;
+};
 
 // One blade from the hub outwards along +x, as a leaf shape of the given length and width.
 QPainterPath Blade(double length, double width)
@@ -50,35 +65,31 @@ void DrawRotor(QPainter& p, QPointF centre, double radius, int blades)
 
 QPixmap PropellerPicture(QSize size)
 {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     DrawRotor(p, centre, std::min(size.width(), size.height()) * 0.46, 2);
-    return pixmap;
+    return sketch.Done();
 }
 
 QPixmap DuctedFanPicture(QSize size)
 {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
     const QPointF centre(size.width() / 2.0, size.height() / 2.0);
     const double radius = std::min(size.width(), size.height()) * 0.46;
-    p.setPen(QPen(Outline, 1));
     p.setBrush(QColor(200, 200, 200));
     p.drawEllipse(centre, radius, radius);
     p.setBrush(QColor(235, 235, 235));
     p.drawEllipse(centre, radius * 0.84, radius * 0.84);
     DrawRotor(p, centre, radius * 0.8, 6);
-    return pixmap;
+    return sketch.Done();
 }
 
 QPixmap PlanformPicture(int style, QSize size)
 {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
     const double margin = 4;
     const double length = size.height() - 2 * margin;
     const double halfWidth = (size.width() - 2 * margin) / 2;
@@ -97,38 +108,33 @@ QPixmap PlanformPicture(int style, QSize size)
     QPainterPath path;
     path.addPolygon(leading + trailing);
     path.closeSubpath();
-    p.setPen(QPen(Outline, 1));
     p.setBrush(BladeColour);
     p.drawPath(path);
-    return pixmap;
+    return sketch.Done();
 }
 
 QPixmap SpinnerPicture(QSize size)
 {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
     const double w = size.width(), h = size.height();
     QPainterPath cone;
     cone.moveTo(w * 0.15, h * 0.1);
     cone.cubicTo(w * 0.7, h * 0.1, w * 0.95, h * 0.35, w * 0.95, h * 0.5);
     cone.cubicTo(w * 0.95, h * 0.65, w * 0.7, h * 0.9, w * 0.15, h * 0.9);
     cone.closeSubpath();
-    p.setPen(QPen(Outline, 1));
     p.setBrush(QColor(200, 40, 40));
     p.drawPath(cone);
     p.setBrush(QColor(90, 90, 90));
     p.drawRect(QRectF(0, h * 0.2, w * 0.15, h * 0.6));
-    return pixmap;
+    return sketch.Done();
 }
 
 QPixmap MotorPropellerPicture(QSize size)
 {
-    QPixmap pixmap = Blank(size);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::Antialiasing);
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
     const double w = size.width(), h = size.height();
-    p.setPen(QPen(Outline, 1));
     // The motor can, seen from the side, with its shaft to the left.
     p.setBrush(QColor(70, 90, 160));
     p.drawRoundedRect(QRectF(w * 0.45, h * 0.3, w * 0.5, h * 0.4), 3, 3);
@@ -139,7 +145,7 @@ QPixmap MotorPropellerPicture(QSize size)
     p.drawEllipse(QRectF(w * 0.17, h * 0.02, w * 0.1, h * 0.96));
     p.setBrush(QColor(200, 40, 40));
     p.drawChord(QRectF(w * 0.04, h * 0.38, w * 0.3, h * 0.24), 90 * 16, 180 * 16);
-    return pixmap;
+    return sketch.Done();
 }
 
 } // namespace skyvane::ui

@@ -328,44 +328,40 @@ void TForm1::BuildPanel()
     Panel1->setGeometry(299, 1, 220, 272);
     QWidget* t = Panel1;
 
-    platform::SpinRow speeds[] = {
-        {.Caption = "Air Speed",
-         .CaptionX = 10,
-         .CaptionWidth = 64,
-         .CaptionHint = "Kilometres per hour",
-         .Edit = "Edit9",
-         .EditX = 96,
-         .Y = 10,
-         .EditWidth = 56,
-         .UpDown = "UpDown6",
-         .Min = 0,
-         .Max = 999,
-         .Position = 5,
-         .Unit = "K.p.h.",
-         .UnitX = 156,
-         .UnitHint = "Kilometres per hour",
-         .HelpContext = 12,
-         .OnChange = [this] { Edit9Change(); },
-         .OnExit = [this] { Edit9Exit(); },
-         .OnClick = [this] { UpDown6Click(); }},
-        {.Caption = "R.P.M.",
-         .CaptionX = 10,
-         .CaptionWidth = 64,
-         .CaptionHint = "revolutions per minute",
-         .Edit = "Edit10",
-         .EditX = 96,
-         .Y = 40,
-         .EditWidth = 56,
-         .UpDown = "UpDown7",
-         .Min = 1,
-         .Max = 30000,
-         .Increment = 10,
-         .Position = 10000,
-         .HelpContext = 13,
-         .OnChange = [this] { Edit10Change(); },
-         .OnExit = [this] { Edit10Exit(); },
-         .OnClick = [this] { UpDown7Click(); }},
+    // Air speed and speed: caption, arrows left of the box, hints that say the units.
+    auto speedRow = [](const char* caption, const char* hint, const char* edit, const char* upDown,
+                       int y) {
+        return platform::SpinRow{.Caption = caption,
+                                 .CaptionX = 10,
+                                 .CaptionWidth = 64,
+                                 .CaptionHint = hint,
+                                 .Edit = edit,
+                                 .EditX = 96,
+                                 .Y = y,
+                                 .EditWidth = 56,
+                                 .UpDown = upDown};
     };
+    platform::SpinRow speeds[] = {
+        speedRow("Air Speed", "Kilometres per hour", "Edit9", "UpDown6", 10),
+        speedRow("R.P.M.", "revolutions per minute", "Edit10", "UpDown7", 40),
+    };
+    speeds[0].Max = 999;
+    speeds[0].Position = 5;
+    speeds[0].Unit = "K.p.h.";
+    speeds[0].UnitX = 156;
+    speeds[0].UnitHint = "Kilometres per hour";
+    speeds[0].HelpContext = 12;
+    speeds[0].OnChange = [this] { Edit9Change(); };
+    speeds[0].OnExit = [this] { Edit9Exit(); };
+    speeds[0].OnClick = [this] { UpDown6Click(); };
+    speeds[1].Min = 1;
+    speeds[1].Max = 30000;
+    speeds[1].Increment = 10;
+    speeds[1].Position = 10000;
+    speeds[1].HelpContext = 13;
+    speeds[1].OnChange = [this] { Edit10Change(); };
+    speeds[1].OnExit = [this] { Edit10Exit(); };
+    speeds[1].OnClick = [this] { UpDown7Click(); };
     const platform::SpinRowControls airSpeed = AddSpinRow(t, speeds[0]);
     Edit9 = airSpeed.Box;
     UpDown6 = airSpeed.Spin;
