@@ -3,6 +3,7 @@
 #include "core/NumberText.h"
 #include "platform/Form.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFocusEvent>
@@ -220,6 +221,11 @@ class ImageWidget : public QWidget {
 };
 
 } // namespace
+
+QColor ButtonFace()
+{
+    return QApplication::palette().color(QPalette::Button);
+}
 
 EventHook::EventHook(QObject* watched, Filter filter) : QObject(watched), filter_(std::move(filter))
 {

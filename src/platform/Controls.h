@@ -49,6 +49,9 @@ namespace skyvane::platform {
 
 class Form;
 
+// The ground of buttons and of the boxes that look like part of the window.
+QColor ButtonFace();
+
 // Calls a function for events of one object; the controls' way to see focus and mouse events
 // without subclassing every Qt widget.
 class EventHook : public QObject {

@@ -10,6 +10,8 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
+#include <QTimer>
+#include <QWindow>
 
 namespace skyvane::platform {
 
@@ -88,6 +90,8 @@ QMainWindow* Form::window() const
 void Form::Show()
 {
     window_->show();
+    if (framePlace_)
+        FramePlaceAfterShowing();
     window_->raise();
     window_->activateWindow();
 }
@@ -119,7 +123,32 @@ void Form::CentreOnScreen()
 
 void Form::PlaceFrameAt(QPoint topLeft)
 {
+    framePlace_ = topLeft;
     window_->move(topLeft);
+}
+
+// Before the first showing nobody knows the frame: the window system puts the client area at the
+// point and the title bar above it, beyond the screen's edge. The window manager frames the
+// window a moment after it is shown; as soon as the frame is known, the frame goes to the point.
+// Without a window manager (or offscreen) there is no frame and nothing to do.
+void Form::FramePlaceAfterShowing()
+{
+    auto* watch = new QTimer(window_.get());
+    watch->setInterval(20);
+    QObject::connect(watch, &QTimer::timeout, window_.get(), [this, watch, tries = 0]() mutable {
+        const QRect frame = window_->frameGeometry();
+        const bool framed = frame != window_->geometry();
+        if (framed && framePlace_ && frame.topLeft() != *framePlace_) {
+            window_->move(*framePlace_);
+            return; // and look again
+        }
+        if (framed || ++tries >= 50) {
+            framePlace_.reset();
+            watch->deleteLater();
+            watch->stop();
+        }
+    });
+    watch->start();
 }
 
 void Form::Dispatch(const Handler& handler)

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -117,12 +118,14 @@ class Form {
 
   private:
     friend class FormWindow;
+    void FramePlaceAfterShowing();
     Platform& platform_;
     bool mainWindow_;
     bool alive_ = true;
     std::vector<std::unique_ptr<Control>> controls_;
     std::unique_ptr<FormWindow> window_;
     QWidget* client_;
+    std::optional<QPoint> framePlace_; // until the first showing
 };
 
 } // namespace skyvane::platform

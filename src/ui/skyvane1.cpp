@@ -288,7 +288,7 @@ void TForm1::BuildFoilTab()
                             .ReadOnly = true,
                             .OnChange = [this] { Edit15Change(); }})
                  .Box;
-    Edit15->SetColor(Edit15->widget()->palette().color(QPalette::Button));
+    Edit15->SetColor(platform::ButtonFace());
 }
 
 void TForm1::BuildAirTab()
@@ -323,10 +323,9 @@ void TForm1::BuildAirTab()
 
 void TForm1::BuildPanel()
 {
-    Panel1 = new QWidget(client());
-    Panel1->setObjectName("Panel1");
-    Panel1->setGeometry(299, 1, 220, 272);
-    QWidget* t = Panel1;
+    Panel1 = Make<platform::Panel>(client(), "Panel1");
+    Panel1->SetBounds(299, 1, 220, 272);
+    QWidget* t = Panel1->widget();
 
     // Air speed and speed: caption, arrows left of the box, hints that say the units.
     auto speedRow = [](const char* caption, const char* hint, const char* edit, const char* upDown,
@@ -401,7 +400,7 @@ void TForm1::BuildPanel()
     }
     Edit11->SetBold();
     Edit14->SetFrame(false);
-    Edit14->SetColor(Edit14->widget()->palette().color(QPalette::Window));
+    Edit14->SetColor(platform::ButtonFace());
 
     ThrustUnitGroup.AllowAllUp = true;
     PowerUnitGroup.AllowAllUp = true;

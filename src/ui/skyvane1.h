@@ -84,7 +84,8 @@ class TForm1 : public platform::Form {
 
     // Controls, named as the program's documentation names them.
     QTabWidget* PageControl1;
-    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *Panel1, *GroupBox2;
+    QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *GroupBox2;
+    platform::Panel* Panel1;
     platform::SpeedButtonGroup DeviceGroup, StyleGroup, ThrustUnitGroup, PowerUnitGroup;
     platform::SpeedButton *SpeedButton1, *SpeedButton2, *SpeedButton3, *SpeedButton4, *SpeedButton5,
         *SpeedButton6, *SpeedButton7, *SpeedButton12, *SpeedButton13;
