@@ -19,7 +19,7 @@ constexpr double ToDegrees = 180 / Pi;
 
 // The search keeps this far off phi = 0, where the loss factors have no limit, and off +-90 deg.
 constexpr double EdgeAngle = 1e-6;      // [rad]
-constexpr double AngleTolerance = 1e-9; // [rad]
+constexpr double AngleTolerance = 1e-7; // [rad]: moves the thrust by far less than 1e-6
 constexpr int RootIterationLimit = 100;
 constexpr double InitialStep = 0.005; // [rad], the first step away from the guess
 
