@@ -52,6 +52,20 @@ void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
 }
 BENCHMARK(BM_PropellerPerformanceAutoReynolds);
 
+// The same start-up propeller by the momentum model: every station solves its own balance and
+// looks its section up at its own Reynolds number. It may cost up to ten classic integrations.
+void BM_PropellerPerformanceMomentum(benchmark::State& state)
+{
+    PropellerState p = StartUp();
+    p.Theory = PropellerTheory::Momentum;
+    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    for (auto _ : state) {
+        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
+        benchmark::DoNotOptimize(thrust);
+    }
+}
+BENCHMARK(BM_PropellerPerformanceMomentum);
+
 Model StartUpModel()
 {
     Model m;

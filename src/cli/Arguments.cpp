@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 namespace skyvane::cli {
@@ -61,6 +62,7 @@ void ReadValue(ParsedOption& option, const OptionSpec& declared, const std::stri
         option.Number = Number(declared.Name, text);
         break;
     case OptionKind::Text:
+    case OptionKind::Choice:
         break;
     case OptionKind::Ratio: {
         const auto colon = text.find(':');
@@ -74,6 +76,8 @@ void ReadValue(ParsedOption& option, const OptionSpec& declared, const std::stri
 }
 
 } // namespace
+
+const OptionSpec JsonOption{"--json", OptionKind::Flag, 0, 0, "one JSON object, values unrounded"};
 
 std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
                                        const std::vector<OptionSpec>& specs)
@@ -126,6 +130,13 @@ std::string OptionsHelp(const std::vector<OptionSpec>& specs)
         case OptionKind::Ratio:
             left += " P:M";
             break;
+        case OptionKind::Choice: {
+            std::string word = s.Name.substr(s.Name.find_first_not_of('-'));
+            for (char& c : word)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            left += " " + word;
+            break;
+        }
         case OptionKind::Flag:
             break;
         }

@@ -14,7 +14,8 @@ class ArgumentError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-enum class OptionKind { Flag, Whole, Number, OnOff, Text, Ratio };
+// Choice: one word of a few, checked where the option is applied; shown as --name NAME.
+enum class OptionKind { Flag, Whole, Number, OnOff, Text, Ratio, Choice };
 
 struct OptionSpec {
     std::string Name; // with the leading dashes
@@ -32,6 +33,8 @@ struct ParsedOption {
     double Second = 0;
     double Number = 0; // a real number value (Text options read with ParseNumber)
 };
+
+extern const OptionSpec JsonOption;
 
 // Throws ArgumentError naming the argument on anything unknown, missing or out of range.
 std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,

@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/Arguments.h"
+#include "cli/Compare.h"
 #include "cli/Drive.h"
 #include "cli/Output.h"
 #include "cli/Setup.h"
@@ -25,6 +26,7 @@ Commands:
   solve    the operating point of motor and propeller at the air speed --kmh
   sweep    the operating point at 1, 2, ... km/h until it fails, as CSV
   show     the records of a .pd, .md or .bd file
+  compare  the propeller beside measured data: CT, CP, efficiency and the mean errors
   --help   this text; COMMAND --help lists the command's options
 
 Every option of a command defaults to the program's start-up value. Bad arguments give a
@@ -39,9 +41,6 @@ bool WantsHelp(const std::vector<std::string>& args)
     return false;
 }
 
-const OptionSpec JsonOption{"--json", OptionKind::Flag, 0, 0, "one JSON object, values unrounded"};
-const OptionSpec PropFileOption{"--prop-file", OptionKind::Text, 0, 0,
-                                "propeller file (.pd) replacing the values above"};
 const OptionSpec GearOption{"--gear", OptionKind::Ratio, 0, 0,
                             "propeller-shaft turns : motor-shaft turns (1:1)"};
 
@@ -257,6 +256,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
         return SweepCommand(rest, out);
     if (command == "show")
         return Show(rest, out);
+    if (command == "compare")
+        return Compare(rest, out);
     throw ArgumentError(command + ": unknown command (see --help)");
 }
 

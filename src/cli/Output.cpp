@@ -61,19 +61,31 @@ void WritePropellerTable(std::ostream& out, const PropellerState& p,
         padded.resize(16, ' ');
         out << padded << value << '\n';
     };
+    const bool momentum = p.Theory == PropellerTheory::Momentum;
+    const bool measured = !p.Geometry.Rows.empty();
     row("Device", fan ? "Ducted Fan" : "Propeller");
-    row("Blades", std::to_string(in.BladeCount) + ", style " + std::to_string(p.BladeStyle));
-    row("Diameter",
-        std::to_string(in.DiameterMm) + " mm, blade width " + std::to_string(in.WidthMm) + " mm");
-    row("Pitch", std::to_string(in.PitchMm) + " mm at 75 %, tip " + std::to_string(in.TipPct) +
-                     " %, root " + std::to_string(in.RootPct) + " %");
+    if (momentum)
+        row("Model", "momentum (blade element momentum theory)");
+    if (measured) {
+        row("Blades", std::to_string(in.BladeCount) + ", measured blade " + p.Geometry.Source);
+        row("Diameter", std::to_string(in.DiameterMm) + " mm");
+    } else {
+        row("Blades", std::to_string(in.BladeCount) + ", style " + std::to_string(p.BladeStyle));
+        row("Diameter", std::to_string(in.DiameterMm) + " mm, blade width " +
+                            std::to_string(in.WidthMm) + " mm");
+        row("Pitch", std::to_string(in.PitchMm) + " mm at 75 %, tip " + std::to_string(in.TipPct) +
+                         " %, root " + std::to_string(in.RootPct) + " %");
+    }
     row("Section", std::to_string(p.Section) + " " + SectionName(p.Section));
     row("Fluid", setup.Water ? "water, 1000 kg/m3"
                              : "air at " + std::to_string(setup.AltitudeM) + " m, " +
                                    FormatGeneral(p.Density) + " kg/m3");
     row("Speed", std::to_string(in.Kmh) + " km/h, " + std::to_string(in.Rpm) + " RPM");
-    row("Reynolds No.", std::to_string(p.FixedReynolds) +
-                            (in.AutoReynolds ? " (at 75 %; each station uses its own)" : ""));
+    if (momentum)
+        row("Reynolds No.", "each station its own (local chord and relative wind)");
+    else
+        row("Reynolds No.", std::to_string(p.FixedReynolds) +
+                                (in.AutoReynolds ? " (at 75 %; each station uses its own)" : ""));
     row("Thrust", ThrustText(p.Thrust, false) + " N");
     row("Torque", TorqueText(p.Torque) + " N*m");
     row("Power", PowerText(p.Power, false) + " W");

@@ -1,5 +1,11 @@
 #include "cli/Setup.h"
 
+#include "core/BladeGeometry.h"
+#include "files/TextFile.h"
+
+#include <algorithm>
+#include <array>
+
 namespace skyvane::cli {
 
 std::vector<OptionSpec> PropellerOptionSpecs()
@@ -21,11 +27,39 @@ std::vector<OptionSpec> PropellerOptionSpecs()
         {"--kmh", OptionKind::Whole, 0, 999, "air speed, km/h (5)"},
         {"--rpm", OptionKind::Whole, 1, 30000, "revolutions per minute (10000)"},
         {"--ducted-fan", OptionKind::Flag, 0, 0, "a ducted fan (constant-chord style 1)"},
+        {"--model", OptionKind::Choice, 0, 0, "classic or momentum (classic)"},
+        {"--geometry", OptionKind::Text, 0, 0,
+         "measured blade table (momentum only; replaces style, width, pitch)"},
     };
 }
 
+const OptionSpec PropFileOption{"--prop-file", OptionKind::Text, 0, 0,
+                                "propeller file (.pd) replacing the values above"};
+
+namespace {
+
+bool IsPlanformOption(const std::string& name)
+{
+    static const std::array<const char*, 6> names = {"--style", "--width", "--pitch",
+                                                     "--tip",   "--root",  "--cut-spinner"};
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+PropellerTheory TheoryNamed(const std::string& name, const std::string& word)
+{
+    if (word == "classic")
+        return PropellerTheory::Classic;
+    if (word == "momentum")
+        return PropellerTheory::Momentum;
+    throw ArgumentError(name + ": '" + word + "' must be classic or momentum");
+}
+
+} // namespace
+
 bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& o)
 {
+    if (IsPlanformOption(o.Name) && setup.PlanformOption.empty())
+        setup.PlanformOption = o.Name;
     PropellerInputs& in = setup.Inputs;
     const int v = static_cast<int>(o.Whole);
     if (o.Name == "--blades")
@@ -61,6 +95,10 @@ bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& o)
         in.Rpm = v;
     else if (o.Name == "--ducted-fan")
         in.Device = DeviceKind::DuctedFan;
+    else if (o.Name == "--model")
+        setup.Theory = TheoryNamed(o.Name, o.Text);
+    else if (o.Name == "--geometry")
+        setup.Geometry = ParseBladeGeometry(ReadTextFile(o.Text), o.Text);
     else
         return false;
     return true;
@@ -73,6 +111,13 @@ void StartUpPropeller(PropellerState& p, const PropellerArguments& setup)
         throw ArgumentError(
             "--ducted-fan: a ducted fan has the constant-chord style 1, not --style " +
             std::to_string(in.BladeStyle));
+    if (!setup.Geometry.Rows.empty()) {
+        if (setup.Theory != PropellerTheory::Momentum)
+            throw ArgumentError("--geometry: a measured blade needs the momentum model "
+                                "(--model momentum)");
+        if (!setup.PlanformOption.empty())
+            throw ArgumentError(setup.PlanformOption + ": the blade comes from --geometry");
+    }
     skyvane::StartUpPropeller(p, setup);
 }
 

@@ -1,6 +1,7 @@
 #include "core/Maths.h"
 
 #include "core/Aerofoil.h"
+#include "core/Momentum.h"
 #include "core/Planform.h"
 
 #include <cmath>
@@ -74,6 +75,10 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
 void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
                           double RevsPerSec, double AirSpeed, double& Efficiency)
 {
+    if (p.Theory == PropellerTheory::Momentum) {
+        MomentumPerformance(p, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
+        return;
+    }
     double T = 0;
     double Q = 0;
     for (int i = 1; i <= StationCount; ++i) {
@@ -135,6 +140,8 @@ void StartUpPropeller(PropellerState& p, const PropellerSetup& setup)
         in.BladeStyle = 1;
     p = PropellerState{};
     p.Section = setup.Section;
+    p.Theory = setup.Theory;
+    p.Geometry = setup.Geometry;
     AirDensity(p, setup.AltitudeM);
     if (setup.Water)
         p.Density = 1000;

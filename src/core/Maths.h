@@ -29,7 +29,9 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
                   double RevsPerSec, double AirSpeed);
 
 // The whole propeller at the given speeds. A negative sum per blade counts as 0; efficiency is
-// thrust power over shaft power in percent, 0 when no power is absorbed.
+// thrust power over shaft power in percent, 0 when no power is absorbed. With Theory set to
+// Momentum the figures come from MomentumPerformance instead, so every caller (recalculation,
+// solver, sweep) follows the record's choice.
 void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
                           double RevsPerSec, double AirSpeed, double& Efficiency);
 
@@ -71,6 +73,8 @@ struct PropellerSetup {
     int Section = 1;
     int AltitudeM = 50;
     bool Water = false;
+    PropellerTheory Theory = PropellerTheory::Classic;
+    BladeGeometry Geometry; // momentum model only
 };
 
 // The main window's start-up for these inputs: section, density (air at the altitude, or

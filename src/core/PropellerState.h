@@ -3,6 +3,7 @@
 // (m, m/s, rev/s, kg/m3, N, N*m, W), and the conversion of the main window's inputs into it.
 
 #include "core/Aerofoil.h"
+#include "core/BladeGeometry.h"
 
 #include <array>
 #include <string>
@@ -12,6 +13,10 @@ namespace skyvane {
 inline constexpr int StationCount = 100;
 
 enum class DeviceKind { Propeller, DuctedFan };
+
+// Which calculation gives the propeller's figures: the blade element calculation (Maths.h), or
+// the momentum model (Momentum.h), which adds the flow the propeller induces.
+enum class PropellerTheory { Classic, Momentum };
 
 struct PropellerState {
     int FixedReynolds = 0;   // Reynolds number used for every station while AutoReynolds is off
@@ -39,6 +44,10 @@ struct PropellerState {
     int BladeStyle = 0; // planform 1..5
     bool CutSpinner = false;
     bool AutoReynolds = false;
+
+    PropellerTheory Theory = PropellerTheory::Classic;
+    // A measured blade for the momentum model, replacing planform, width and pitch; empty: none.
+    BladeGeometry Geometry;
 
     // The lookup's merged polar, kept between calls; see FoilCoefficients.
     FoilWorkArea Foil;

@@ -1,0 +1,361 @@
+#include "core/Momentum.h"
+
+#include "core/Aerofoil.h"
+#include "core/Checked.h"
+#include "core/Maths.h"
+#include "core/Planform.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+namespace skyvane {
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+constexpr double ToDegrees = 180 / Pi;
+
+// The search keeps this far off phi = 0, where the loss factors have no limit, and off +-90 deg.
+constexpr double EdgeAngle = 1e-6;      // [rad]
+constexpr double AngleTolerance = 1e-7; // [rad]: moves the thrust by far less than 1e-6
+constexpr int RootIterationLimit = 100;
+constexpr double InitialStep = 0.005; // [rad], the first step away from the guess
+
+// Prandtl's loss factor for the distance term f = (B/2) * gap / (radius * |sin phi|); a station
+// on or beyond the edge (f <= 0) gets 0, never the NaN of acos beyond 1.
+double Prandtl(double f)
+{
+    return 2 / Pi * std::acos(std::exp(-std::max(f, 0.0)));
+}
+
+// The residual of the two balances at one inflow angle, after Ning (2014) in propeller form.
+// With sigma' = B c / (2 pi r), cn = cl cos(phi) - cd sin(phi) and ct = cl sin(phi) + cd cos(phi):
+// thrust dT = 4 pi r rho F |V + u| u dr and torque dQ = 4 pi r^2 rho F |V + u| v dr from momentum
+// (u, v the axial and swirl speeds the disc induces) equal the blade element's
+// dT = B/2 rho W^2 c cn dr and dQ = B/2 rho W^2 c ct r dr exactly where
+//     4 F sin(phi) |sin(phi)| - sigma' cn - (V / (Omega r)) (sigma' ct + 4 F |sin(phi)| cos(phi))
+// is zero. That is Ning's sin(phi)/(1 + a) - V/(Omega r) cos(phi)/(1 - a') multiplied by
+// 4 F sin(phi): free of every denominator, so it is bounded at every angle, holds at V = 0 (the
+// stand, where a has no finite value) without a special case, and keeps the momentum sign rule
+// for reversed flow (phi < 0).
+class Residual {
+  public:
+    Residual(const RotorConditions& rotor, const BladeStation& station, FoilWorkArea& work,
+             int reynolds, double speedRatio)
+        : rotor_(rotor), station_(station), work_(work), reynolds_(reynolds),
+          speedRatio_(speedRatio),
+          solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius))
+    {
+    }
+
+    double operator()(double phi)
+    {
+        last_ = phi;
+        const double s = std::sin(phi);
+        const double c = std::cos(phi);
+        const double as = std::abs(s);
+        loss_ = LossFactor(as);
+        FoilCoefficients(work_, rotor_.Section, reynolds_, (station_.BladeAngle - phi) * ToDegrees,
+                         lift_, drag_);
+        const double cn = lift_ * c - drag_ * s;
+        const double ct = lift_ * s + drag_ * c;
+        return 4 * loss_ * s * as - solidity_ * cn -
+               speedRatio_ * (solidity_ * ct + 4 * loss_ * as * c);
+    }
+
+    // Relative wind at the blade from the swirl balance at the last angle evaluated:
+    // W = 4 F |sin(phi)| Omega r / (4 F |sin(phi)| cos(phi) + sigma' ct). None (0) where that
+    // balance would need a wind against the blade: momentum theory has no state there.
+    double Speed(double phi, double omegaR) const
+    {
+        const double as = std::abs(std::sin(phi));
+        const double ct = lift_ * std::sin(phi) + drag_ * std::cos(phi);
+        const double denominator = 4 * loss_ * as * std::cos(phi) + solidity_ * ct;
+        if (!(denominator > 0))
+            return 0;
+        return 4 * loss_ * as * omegaR / denominator;
+    }
+
+    // Leaves the coefficients of the angle phi behind (the search's last try is usually there).
+    void At(double phi)
+    {
+        if (phi != last_)
+            (*this)(phi);
+    }
+
+    double Lift() const { return lift_; }
+    double Drag() const { return drag_; }
+    double Loss() const { return loss_; }
+
+  private:
+    double LossFactor(double absSin) const
+    {
+        // Callers keep |sin(phi)| >= sin(EdgeAngle) and the radius strictly between hub and tip.
+        const double halfBlades = rotor_.Blades * 0.5;
+        const double r = station_.Radius;
+        double F = 1;
+        if (rotor_.TipLoss)
+            F *= Prandtl(halfBlades * (rotor_.TipRadius - r) / (r * absSin));
+        if (rotor_.HubRadius > 0)
+            F *= Prandtl(halfBlades * (r - rotor_.HubRadius) / (rotor_.HubRadius * absSin));
+        return F;
+    }
+
+    const RotorConditions& rotor_;
+    const BladeStation& station_;
+    FoilWorkArea& work_;
+    int reynolds_;
+    double speedRatio_;
+    double solidity_;
+    double lift_ = 0;
+    double drag_ = 0;
+    double loss_ = 1;
+    double last_ = std::numeric_limits<double>::quiet_NaN(); // no angle evaluated yet
+};
+
+bool OppositeSigns(double a, double b)
+{
+    return (a <= 0 && b >= 0) || (a >= 0 && b <= 0);
+}
+
+// Brent's method (Brent, "Algorithms for Minimization without Derivatives", 1973): inverse
+// quadratic or secant steps while they shrink the bracket fast enough, bisection otherwise, so it
+// always converges on a bracket whose ends have opposite signs. Every quotient below has a
+// divisor that the bracket logic keeps away from zero.
+template <class Function> double FindRoot(Function& f, double a, double b, double fa, double fb)
+{
+    if (fa == 0)
+        return a;
+    if (fb == 0)
+        return b;
+    double c = a, fc = fa;
+    double d = b - a, e = d;
+    for (int iteration = 0; iteration < RootIterationLimit; ++iteration) {
+        if ((fb > 0) == (fc > 0)) {
+            c = a;
+            fc = fa;
+            d = e = b - a;
+        }
+        if (std::abs(fc) < std::abs(fb)) {
+            a = b;
+            b = c;
+            c = a;
+            fa = fb;
+            fb = fc;
+            fc = fa;
+        }
+        const double tol =
+            2 * std::numeric_limits<double>::epsilon() * std::abs(b) + 0.5 * AngleTolerance;
+        const double half = 0.5 * (c - b);
+        if (std::abs(half) <= tol || fb == 0)
+            return b;
+        if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
+            const double s = fb / fa;
+            double p = 0, q = 0;
+            if (a == c) {
+                p = 2 * half * s;
+                q = 1 - s;
+            } else {
+                const double qa = fa / fc;
+                const double r = fb / fc;
+                p = s * (2 * half * qa * (qa - r) - (b - a) * (r - 1));
+                q = (qa - 1) * (r - 1) * (s - 1);
+            }
+            if (p > 0)
+                q = -q;
+            p = std::abs(p);
+            if (2 * p < std::min(3 * half * q - std::abs(tol * q), std::abs(e * q))) {
+                e = d;
+                d = p / q;
+            } else {
+                d = half;
+                e = d;
+            }
+        } else {
+            d = half;
+            e = d;
+        }
+        a = b;
+        fa = fb;
+        b += std::abs(d) > tol ? d : std::copysign(tol, half);
+        fb = f(b);
+    }
+    return b;
+}
+
+// The inflow angle that balances the station. The search starts at a guess (the angle without
+// induction plus the induced angle of the neighbouring station) and steps away from it, doubling
+// the step, in the direction the residual's sign points, until the sign changes or the end of
+// the quadrant is reached; then it looks on the other side of the guess, and last in reversed
+// flow (phi < 0). Brent's method then closes in on the first bracket found. None when no
+// interval has a sign change.
+bool BalanceAngle(Residual& residual, double guess, double& phi)
+{
+    constexpr double low = EdgeAngle;
+    constexpr double high = Pi / 2;
+    const double start = std::clamp(guess, low, high);
+    const double atStart = residual(start);
+    if (atStart == 0) {
+        phi = start;
+        return true;
+    }
+    // Thrust grows as the angle falls, so a negative residual means the balance lies above.
+    const double toward = atStart < 0 ? 1 : -1;
+    double a = start, atA = atStart;
+    // Doubling from the first step crosses the quadrant in about nine steps; the cap only guards.
+    double step = InitialStep;
+    for (int expansion = 0; expansion < RootIterationLimit; ++expansion, step *= 2) {
+        const double b = std::clamp(a + toward * step, low, high);
+        const double atB = residual(b);
+        if (OppositeSigns(atA, atB)) {
+            phi = FindRoot(residual, a, b, atA, atB);
+            return true;
+        }
+        if (b == low || b == high)
+            break;
+        a = b;
+        atA = atB;
+    }
+    const double otherEnd = toward > 0 ? low : high;
+    if (otherEnd != start) {
+        const double atOtherEnd = residual(otherEnd);
+        if (OppositeSigns(atStart, atOtherEnd)) {
+            phi = FindRoot(residual, start, otherEnd, atStart, atOtherEnd);
+            return true;
+        }
+    }
+    const double atReversed = residual(-high);
+    const double atNegativeEdge = residual(-low);
+    if (OppositeSigns(atReversed, atNegativeEdge)) {
+        phi = FindRoot(residual, -high, -low, atReversed, atNegativeEdge);
+        return true;
+    }
+    return false;
+}
+
+void AddLoads(StationFlow& flow, const RotorConditions& rotor, const BladeStation& station)
+{
+    const double q = 0.5 * rotor.Density * flow.Speed * flow.Speed * station.Chord * station.Width;
+    const double s = std::sin(flow.InflowAngle);
+    const double c = std::cos(flow.InflowAngle);
+    flow.Alpha = (station.BladeAngle - flow.InflowAngle) * ToDegrees;
+    flow.Thrust = Finite(q * (flow.LiftCoeff * c - flow.DragCoeff * s));
+    flow.Torque = Finite(q * (flow.LiftCoeff * s + flow.DragCoeff * c) * station.Radius);
+}
+
+} // namespace
+
+void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade)
+{
+    const int spinner = std::clamp(p.SpinnerStations, 0, StationCount);
+    const double dr = p.Diameter / (2 * StationCount);
+    blade.TipRadius = p.Diameter / 2;
+    blade.HubRadius = spinner * dr;
+    blade.Count = 0;
+    const auto& rows = p.Geometry.Rows;
+    if (rows.empty()) {
+        for (int i = spinner + 1; i <= StationCount; ++i) {
+            const double r = dr * i;
+            BladeStation& s = blade.Stations[static_cast<std::size_t>(blade.Count++)];
+            s.Radius = r;
+            s.Width = dr;
+            s.Chord = p.BladeWidth * p.ChordRatio[static_cast<std::size_t>(i)];
+            s.BladeAngle = std::atan(LocalPitch(p, i) / (r * 2 * Pi));
+        }
+        return;
+    }
+    const double start = std::max(rows.front().RadiusRatio, double(spinner) / StationCount);
+    const double end = rows.back().RadiusRatio;
+    if (!(end > start))
+        return;
+    const double width = (end - start) / StationCount;
+    for (int j = 0; j < StationCount; ++j) {
+        const GeometryRow g = InterpolateGeometry(p.Geometry, start + (j + 0.5) * width);
+        BladeStation& s = blade.Stations[static_cast<std::size_t>(blade.Count++)];
+        s.Radius = g.RadiusRatio * blade.TipRadius;
+        s.Width = width * blade.TipRadius;
+        s.Chord = g.ChordRatio * blade.TipRadius;
+        s.BladeAngle = g.BladeAngle / ToDegrees;
+    }
+}
+
+StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
+                         FoilWorkArea& work, double inducedGuess)
+{
+    StationFlow flow;
+    const double omegaR = Finite(2 * Pi * rotor.RevsPerSec * station.Radius);
+    const double V = Finite(rotor.AirSpeed);
+    const double undisturbed = std::atan2(V, omegaR);
+    const double undisturbedSpeed = std::sqrt(Finite(V * V + omegaR * omegaR));
+    flow.InflowAngle = undisturbed;
+    flow.Speed = undisturbedSpeed;
+    flow.Reynolds = ReynoldsNumber(rotor.Density, station.Chord, undisturbedSpeed);
+    if (rotor.TipLoss && !(station.Radius < rotor.TipRadius)) {
+        flow.LossFactor = 0; // the tip itself: the loss factor leaves it no load
+        flow.Balanced = true;
+        return flow;
+    }
+
+    Residual residual(rotor, station, work, flow.Reynolds, Div(V, omegaR));
+    double phi = 0;
+    if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
+        residual.At(phi);
+        const double speed = residual.Speed(phi, omegaR);
+        if (speed > 0) {
+            flow.InflowAngle = phi;
+            flow.Speed = speed;
+            flow.Balanced = true;
+        }
+    }
+    if (!flow.Balanced)
+        residual.At(undisturbed);
+    flow.LossFactor = residual.Loss();
+    flow.LiftCoeff = residual.Lift();
+    flow.DragCoeff = residual.Drag();
+    AddLoads(flow, rotor, station);
+    return flow;
+}
+
+void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque, double& Power,
+                         double RevsPerSec, double AirSpeed, double& Efficiency)
+{
+    const double n = Finite(RevsPerSec);
+    const double V = Finite(AirSpeed);
+    double T = 0;
+    double Q = 0;
+    if (n > 0) {
+        MomentumBlade blade;
+        MomentumBladeOf(p, blade);
+        RotorConditions rotor;
+        rotor.Blades = p.BladeCount;
+        rotor.Section = p.Section;
+        rotor.Density = p.Density;
+        rotor.RevsPerSec = n;
+        rotor.AirSpeed = V;
+        rotor.TipLoss = p.Device == DeviceKind::Propeller;
+        rotor.TipRadius = blade.TipRadius;
+        rotor.HubRadius = blade.HubRadius;
+        FoilWorkArea work;
+        double induced = 0; // of the last station that balanced: the next one's first guess
+        for (int k = 0; k < blade.Count; ++k) {
+            const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
+            if (station.Chord > 0 && station.Radius > blade.HubRadius) {
+                const StationFlow flow = SolveStation(rotor, station, work, induced);
+                if (flow.Balanced)
+                    induced = flow.InflowAngle - std::atan2(V, 2 * Pi * n * station.Radius);
+                T += flow.Thrust;
+                Q += flow.Torque;
+            }
+        }
+    }
+    T = Finite(T) * p.BladeCount;
+    Q = Finite(Q) * p.BladeCount;
+    Thrust = T > 0 ? T : 0;
+    Torque = Q > 0 ? Q : 0;
+    Power = Finite(Torque * 2 * Pi * n);
+    Efficiency = Power > 0 ? Finite(Thrust * V * 100 / Power) : 0;
+}
+
+} // namespace skyvane

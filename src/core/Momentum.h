@@ -1,0 +1,83 @@
+#pragma once
+// The momentum model: blade element momentum theory, beside the blade element calculation of
+// Maths.h and selected by PropellerState::Theory.
+//
+// At every station the blade element forces (lift and drag of the section at its angle of attack)
+// must equal the change of momentum of the air through the annulus the station sweeps, axially
+// (thrust) and in swirl (torque). The air is therefore speeded up through the disc and set
+// turning with the blade, which lowers the angle of attack, above all at low air speed and on the
+// stand. Both balances are written as one equation in the inflow angle phi (Ning, "A simple
+// solution method for the blade element momentum equations with guaranteed convergence", Wind
+// Energy 17, 2014, put into propeller form) and solved by a bracketed root search, so every
+// station either finds its balance or, where momentum theory has none, falls back to the flow
+// without induction; it never diverges. Prandtl's factor F carries the loss at the tips (and at
+// the hub where a spinner is set) into the momentum side. A ducted fan drops the tip loss, which
+// is only an approximation of a duct.
+
+#include "core/PropellerState.h"
+
+#include <array>
+
+namespace skyvane {
+
+// One strip of the blade as the momentum model sees it.
+struct BladeStation {
+    double Radius = 0;     // r [m]
+    double Width = 0;      // dr [m]
+    double Chord = 0;      // c [m]
+    double BladeAngle = 0; // theta [rad], chord line against the plane of rotation
+};
+
+// The stations of a propeller's blade. From the planform and pitch: the 100 stations of the
+// blade element calculation outside the spinner, each with its chord and pitch angle. From a
+// measured geometry: 100 equal strips between the table's first radius (or the spinner, if
+// larger) and its last, each at its middle, chord and angle interpolated from the table.
+struct MomentumBlade {
+    std::array<BladeStation, StationCount> Stations{};
+    int Count = 0;
+    double TipRadius = 0; // R [m]
+    double HubRadius = 0; // [m]: the spinner's radius, 0 without one (then no hub loss)
+};
+
+void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade);
+
+// What one station works in.
+struct RotorConditions {
+    int Blades = 2;
+    int Section = 1;
+    double Density = 0;    // [kg/m3]
+    double RevsPerSec = 0; // n [rev/s], above 0
+    double AirSpeed = 0;   // V [m/s]
+    bool TipLoss = true;   // off for a ducted fan
+    double TipRadius = 0;  // R [m]
+    double HubRadius = 0;  // [m], 0: no hub loss
+};
+
+// The flow at one station once blade element and momentum agree.
+struct StationFlow {
+    double InflowAngle = 0; // phi [rad], the relative wind against the plane of rotation
+    double Alpha = 0;       // angle of attack [deg]
+    double Speed = 0;       // W [m/s], relative wind at the blade
+    double LossFactor = 1;  // F, tip times hub
+    int Reynolds = 0;       // from the chord and the relative wind without induction
+    double LiftCoeff = 0;
+    double DragCoeff = 0;
+    double Thrust = 0;     // one blade, this strip [N]
+    double Torque = 0;     // one blade, this strip [N*m]
+    bool Balanced = false; // false: no momentum balance; the flow without induction was used
+};
+
+// The search for the balance starts at the inflow angle without induction plus inducedGuess
+// [rad] (the neighbouring station's induced angle saves most of the search); it finds the balance
+// from any guess. A strip at the tip radius with tip loss carries nothing (F = 0 there).
+StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
+                         FoilWorkArea& work, double inducedGuess = 0);
+
+// The whole propeller by the momentum model, in the argument order and with the limits of
+// PropellerPerformance: a negative thrust or torque counts as 0, efficiency is thrust power over
+// shaft power in percent, 0 without power. Reynolds numbers are each station's own (local chord
+// and relative wind); FixedReynolds and AutoReynolds play no part. No rotation gives all zeros.
+void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque, double& Power,
+                         double RevsPerSec, double AirSpeed, double& Efficiency);
+
+} // namespace skyvane

@@ -1,0 +1,373 @@
+// The momentum model: each station's balance checked against momentum theory written out
+// independently, the physical limits no correct model crosses, the record's choice of model
+// reaching every caller, and awkward inputs that must never give NaN.
+
+#include "core/BladeGeometry.h"
+#include "core/Faults.h"
+#include "core/Maths.h"
+#include "core/Momentum.h"
+#include "files/TextFile.h"
+#include "matching/Linker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+using namespace skyvane;
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+BladeGeometry MeasuredBlade(const std::string& name)
+{
+    const std::string path = std::string(SKYVANE_TEST_DATA) + "/measured/" + name;
+    return ParseBladeGeometry(ReadTextFile(path), path);
+}
+
+PropellerState StartUp(PropellerTheory theory, const BladeGeometry& geometry = {},
+                       void (*change)(PropellerSetup&) = nullptr)
+{
+    PropellerSetup setup;
+    setup.Theory = theory;
+    setup.Geometry = geometry;
+    if (change)
+        change(setup);
+    PropellerState p;
+    StartUpPropeller(p, setup);
+    return p;
+}
+
+// The APC Thin Electric 10x7 as measured: 254 mm, curved-plate section.
+PropellerState Apc(PropellerTheory theory = PropellerTheory::Momentum)
+{
+    return StartUp(theory, MeasuredBlade("apce_10x7_geom.txt"), [](PropellerSetup& s) {
+        s.Inputs.DiameterMm = 254;
+        s.Section = 7;
+    });
+}
+
+RotorConditions Rotor(double rpm, double airSpeed, double tipRadius)
+{
+    RotorConditions rotor;
+    rotor.Blades = 2;
+    rotor.Section = 7;
+    rotor.Density = 1.2;
+    rotor.RevsPerSec = rpm / 60;
+    rotor.AirSpeed = airSpeed;
+    rotor.TipRadius = tipRadius;
+    return rotor;
+}
+
+BladeStation ApcStation(double radiusRatio)
+{
+    const double R = 0.127;
+    const GeometryRow g = InterpolateGeometry(MeasuredBlade("apce_10x7_geom.txt"), radiusRatio);
+    return {radiusRatio * R, 0.005, g.ChordRatio * R, g.BladeAngle * Pi / 180};
+}
+
+struct Figures {
+    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+};
+
+Figures Performance(PropellerState& p, double revsPerSec, double airSpeed)
+{
+    Figures f;
+    PropellerPerformance(p, f.thrust, f.torque, f.power, revsPerSec, airSpeed, f.efficiency);
+    return f;
+}
+
+} // namespace
+
+// Thrust and torque of the strip from the axial and angular momentum the annulus gives the air,
+// with the speeds the disc induces taken from the solved velocity triangle, must equal the blade
+// element loads the model reports.
+TEST(Momentum, EveryStationBalancesBladeAndMomentum)
+{
+    const struct {
+        const char* name;
+        RotorConditions rotor;
+        BladeStation station;
+    } cases[] = {
+        {"APC 75 % on the stand", Rotor(4000, 0, 0.127), ApcStation(0.75)},
+        {"APC 75 % at J = 0.5", Rotor(4000, 0.5 * 4000 / 60 * 0.254, 0.127), ApcStation(0.75)},
+        {"APC 95 % at J = 0.3", Rotor(6000, 0.3 * 100 * 0.254, 0.127), ApcStation(0.95)},
+        {"APC 30 % (stalled) at J = 0.2", Rotor(6000, 0.2 * 100 * 0.254, 0.127), ApcStation(0.3)},
+        {"APC 90 % windmilling, J = 0.8", Rotor(4000, 0.8 * 4000 / 60 * 0.254, 0.127),
+         ApcStation(0.9)},
+        {"hub loss, spinner at 20 %",
+         [] {
+             RotorConditions r = Rotor(5000, 5, 0.127);
+             r.HubRadius = 0.2 * 0.127;
+             return r;
+         }(),
+         ApcStation(0.22)},
+        {"ducted fan at the tip radius",
+         [] {
+             RotorConditions r = Rotor(5000, 10, 0.127);
+             r.TipLoss = false;
+             return r;
+         }(),
+         ApcStation(1.0)},
+    };
+    for (const auto& c : cases) {
+        FoilWorkArea work;
+        const StationFlow flow = SolveStation(c.rotor, c.station, work);
+        ASSERT_TRUE(flow.Balanced) << c.name;
+        const double r = c.station.Radius;
+        const double omegaR = 2 * Pi * c.rotor.RevsPerSec * r;
+        const double axial = flow.Speed * std::sin(flow.InflowAngle); // V + u
+        const double u = axial - c.rotor.AirSpeed;
+        const double v = omegaR - flow.Speed * std::cos(flow.InflowAngle);
+        const double massFlow = c.rotor.Density * 2 * Pi * r * c.station.Width * std::abs(axial);
+        const double perBlade = flow.LossFactor / c.rotor.Blades;
+        const double momentumThrust = massFlow * 2 * u * perBlade;
+        const double momentumTorque = massFlow * 2 * v * r * perBlade;
+        // The angle is found to 1e-7 rad, which leaves the balances a few millionths apart.
+        EXPECT_NEAR(flow.Thrust, momentumThrust, 1e-5 * std::abs(momentumThrust)) << c.name;
+        EXPECT_NEAR(flow.Torque, momentumTorque, 1e-5 * std::abs(momentumTorque)) << c.name;
+        EXPECT_NEAR(flow.Alpha, (c.station.BladeAngle - flow.InflowAngle) * 180 / Pi, 1e-9);
+    }
+}
+
+TEST(Momentum, BalanceIsFoundFromAnyStartingGuess)
+{
+    const RotorConditions rotor = Rotor(5000, 8, 0.127);
+    const BladeStation station = ApcStation(0.6);
+    FoilWorkArea work;
+    const double reference = SolveStation(rotor, station, work).InflowAngle;
+    for (const double guess : {-3.0, -0.5, 0.0, 0.2, 1.0, 1.6, 10.0}) {
+        const StationFlow flow = SolveStation(rotor, station, work, guess);
+        EXPECT_TRUE(flow.Balanced) << guess;
+        EXPECT_NEAR(flow.InflowAngle, reference, 1e-8) << guess;
+    }
+}
+
+// On the stand the flow angle of the blade element calculation is 0, so the 75 % station of the
+// APC 10x7 meets the air at its whole blade angle, 16.7 degrees, deep in the stall; the air the
+// propeller draws through the disc brings that down to about 9.6 degrees.
+TEST(Momentum, InducedFlowUnstallsTheBladeOnTheStand)
+{
+    const BladeStation station = ApcStation(0.75);
+    EXPECT_NEAR(station.BladeAngle * 180 / Pi, 16.74, 1e-9);
+    FoilWorkArea work;
+    const StationFlow flow = SolveStation(Rotor(4000, 0, 0.127), station, work);
+    EXPECT_NEAR(flow.Alpha, 9.6, 0.5);
+    EXPECT_GT(flow.InflowAngle, 0);
+}
+
+// Momentum theory bounds every propeller: on the stand the power can never fall below the ideal
+// T^1.5 / sqrt(2 rho A) (figure of merit below 1), and in flight the efficiency never reaches the
+// ideal 2 / (1 + sqrt(1 + T / (q A))).
+TEST(Momentum, FiguresStayInsideTheIdealLimits)
+{
+    PropellerState startUp = StartUp(PropellerTheory::Momentum);
+    PropellerState apc = Apc();
+    for (PropellerState* p : {&startUp, &apc}) {
+        const double area = Pi * p->Diameter * p->Diameter / 4;
+        const Figures stand = Performance(*p, 5000.0 / 60, 0);
+        const double ideal = std::pow(stand.thrust, 1.5) / std::sqrt(2 * p->Density * area);
+        EXPECT_GT(stand.thrust, 0);
+        EXPECT_EQ(stand.efficiency, 0);
+        EXPECT_LT(ideal / stand.power, 0.9);
+        EXPECT_GT(ideal / stand.power, 0.3);
+        for (const double kmh : {5, 20, 40, 60}) {
+            const Figures f = Performance(*p, 5000.0 / 60, kmh / 3.6);
+            if (f.thrust <= 0)
+                continue;
+            const double q = 0.5 * p->Density * (kmh / 3.6) * (kmh / 3.6);
+            const double froude = 2 / (1 + std::sqrt(1 + f.thrust / (q * area)));
+            EXPECT_LT(f.efficiency / 100, froude) << kmh;
+            EXPECT_GT(f.efficiency, 0) << kmh;
+        }
+    }
+}
+
+TEST(Momentum, RecordChoosesTheModelAndLeavesTheClassicOneAlone)
+{
+    PropellerState p = StartUp(PropellerTheory::Classic);
+    const Figures classic = Performance(p, p.RevsPerSec, p.AirSpeed);
+
+    p.Theory = PropellerTheory::Momentum;
+    const Figures momentum = Performance(p, p.RevsPerSec, p.AirSpeed);
+    Figures direct;
+    MomentumPerformance(p, direct.thrust, direct.torque, direct.power, p.RevsPerSec, p.AirSpeed,
+                        direct.efficiency);
+    EXPECT_EQ(momentum.thrust, direct.thrust);
+    EXPECT_EQ(momentum.power, direct.power);
+    EXPECT_GT(std::abs(momentum.thrust - classic.thrust), 0.1 * classic.thrust);
+
+    p.Theory = PropellerTheory::Classic; // nothing of the momentum run stays behind
+    const Figures again = Performance(p, p.RevsPerSec, p.AirSpeed);
+    EXPECT_EQ(again.thrust, classic.thrust);
+    EXPECT_EQ(again.torque, classic.torque);
+    EXPECT_EQ(again.power, classic.power);
+    EXPECT_EQ(again.efficiency, classic.efficiency);
+
+    // The main window's recalculation follows the record too.
+    PropellerState window = StartUp(PropellerTheory::Momentum);
+    EXPECT_EQ(window.Thrust, Performance(window, window.RevsPerSec, window.AirSpeed).thrust);
+}
+
+TEST(Momentum, SolverAndSweepFollowTheModel)
+{
+    auto model = [](PropellerTheory theory) {
+        Model m;
+        m.Propeller = StartUp(theory);
+        m.Motor = StartMotorState();
+        m.Circuit = StartCircuitState();
+        return m;
+    };
+    Model classic = model(PropellerTheory::Classic);
+    Model momentum = model(PropellerTheory::Momentum);
+    double current = 0, rpm = 0, rps = 0, thrust = 0, efficiency = 0;
+    int code = 0;
+    SolveOperatingPoint(momentum, current, rpm, rps, 5 / 3.6, thrust, efficiency, code);
+    ASSERT_EQ(code, Balanced);
+    const Figures prop = Performance(momentum.Propeller, rps, 5 / 3.6);
+    EXPECT_EQ(thrust, prop.thrust);
+    double motorRpm = 0, motorCurrent = 0, motorTorque = 0, input = 0, motorEfficiency = 0;
+    MotorAtRpm(momentum.Motor, momentum.Circuit, motorRpm, motorCurrent, motorTorque, rpm, input,
+               motorEfficiency);
+    EXPECT_NEAR(prop.torque, motorTorque, 1e-4);
+
+    double classicThrust = 0;
+    SolveOperatingPoint(classic, current, rpm, rps, 5 / 3.6, classicThrust, efficiency, code);
+    EXPECT_GT(std::abs(thrust - classicThrust), 0.05 * classicThrust);
+
+    Sweep sweep;
+    SweepAirSpeed(momentum, sweep);
+    ASSERT_GE(sweep.Count, 5);
+    SolveOperatingPoint(momentum, current, rpm, rps, 5 * 10 * (1.0 / 36), thrust, efficiency, code);
+    EXPECT_EQ(sweep.Samples[5].Thrust, thrust);
+}
+
+TEST(Momentum, TipLossAndItsAbsenceInADuctedFan)
+{
+    FoilWorkArea work;
+    RotorConditions rotor = Rotor(5000, 10, 0.127);
+    const StationFlow tip = SolveStation(rotor, ApcStation(1.0), work);
+    EXPECT_EQ(tip.Thrust, 0);
+    EXPECT_EQ(tip.Torque, 0);
+    const StationFlow near = SolveStation(rotor, ApcStation(0.97), work);
+    const StationFlow inner = SolveStation(rotor, ApcStation(0.5), work);
+    EXPECT_LT(near.LossFactor, 0.7);
+    EXPECT_GT(inner.LossFactor, 0.95);
+    rotor.TipLoss = false;
+    EXPECT_GT(SolveStation(rotor, ApcStation(1.0), work).Thrust, 0);
+    EXPECT_EQ(SolveStation(rotor, ApcStation(0.97), work).LossFactor, 1);
+
+    PropellerState prop = Apc();
+    PropellerState fan = StartUp(PropellerTheory::Momentum, prop.Geometry, [](PropellerSetup& s) {
+        s.Inputs.DiameterMm = 254;
+        s.Section = 7;
+        s.Inputs.Device = DeviceKind::DuctedFan;
+    });
+    EXPECT_GT(Performance(fan, 80, 5).thrust, Performance(prop, 80, 5).thrust);
+}
+
+TEST(Momentum, SpinnerHidesTheRootAndAddsHubLoss)
+{
+    // A 64 mm spinner on the 254 mm APC covers 25 stations, beyond the table's first radius.
+    PropellerState bare = Apc();
+    PropellerState spun = StartUp(PropellerTheory::Momentum, bare.Geometry, [](PropellerSetup& s) {
+        s.Inputs.DiameterMm = 254;
+        s.Section = 7;
+        s.SpinnerMm = 64;
+    });
+    ASSERT_EQ(spun.SpinnerStations, 25);
+    MomentumBlade blade;
+    MomentumBladeOf(spun, blade);
+    EXPECT_DOUBLE_EQ(blade.HubRadius, 0.25 * 0.127);
+    EXPECT_EQ(blade.Count, StationCount);
+    double span = 0;
+    for (int k = 0; k < blade.Count; ++k)
+        span += blade.Stations[static_cast<std::size_t>(k)].Width;
+    EXPECT_NEAR(span, 0.75 * 0.127, 1e-12);
+    EXPECT_NEAR(blade.Stations[0].Radius, (0.25 + 0.75 / 200) * 0.127, 1e-12);
+
+    MomentumBladeOf(bare, blade);
+    EXPECT_EQ(blade.HubRadius, 0);
+    EXPECT_NEAR(blade.Stations[0].Radius, (0.15 + 0.85 / 200) * 0.127, 1e-12);
+
+    RotorConditions rotor = Rotor(5000, 5, 0.127);
+    FoilWorkArea work;
+    const double tipOnly = SolveStation(rotor, ApcStation(0.27), work).LossFactor;
+    rotor.HubRadius = 0.25 * 0.127;
+    EXPECT_LT(SolveStation(rotor, ApcStation(0.27), work).LossFactor, 0.9 * tipOnly);
+
+    EXPECT_LT(Performance(spun, 80, 5).thrust, Performance(bare, 80, 5).thrust);
+}
+
+TEST(Momentum, AwkwardInputsGiveFiguresNotNaN)
+{
+    const struct {
+        const char* name;
+        void (*change)(PropellerSetup&);
+        double kmh;
+    } cases[] = {
+        {"on the stand", [](PropellerSetup&) {}, 0},
+        {"windmilling at 200 km/h, 2000 RPM", [](PropellerSetup& s) { s.Inputs.Rpm = 2000; }, 200},
+        {"1 RPM", [](PropellerSetup& s) { s.Inputs.Rpm = 1; }, 5},
+        {"flat tip, no root pitch",
+         [](PropellerSetup& s) {
+             s.Inputs.TipPct = 0;
+             s.Inputs.RootPct = 0;
+         },
+         20},
+        {"spinner leaves one station",
+         [](PropellerSetup& s) {
+             s.SpinnerMm = 248;
+             s.Inputs.CutSpinner = false;
+         },
+         20},
+        {"spinner covers all", [](PropellerSetup& s) { s.SpinnerMm = 250; }, 20},
+        {"ducted fan in water",
+         [](PropellerSetup& s) {
+             s.Inputs.Device = DeviceKind::DuctedFan;
+             s.Water = true;
+         },
+         10},
+        {"ten wide blades, flat plate",
+         [](PropellerSetup& s) {
+             s.Inputs.BladeCount = 10;
+             s.Inputs.WidthMm = 200;
+             s.Section = 8;
+         },
+         30},
+        {"10 mm at 30000 RPM",
+         [](PropellerSetup& s) {
+             s.Inputs.DiameterMm = 10;
+             s.Inputs.Rpm = 30000;
+         },
+         999},
+        {"10 m, 3 m wide, 30000 RPM, in water",
+         [](PropellerSetup& s) {
+             s.Inputs.DiameterMm = 10000;
+             s.Inputs.WidthMm = 3000;
+             s.Inputs.Rpm = 30000;
+             s.Inputs.PitchMm = 10000;
+             s.Water = true;
+         },
+         999},
+    };
+    for (const auto& c : cases) {
+        PropellerState p = StartUp(PropellerTheory::Momentum, {}, c.change);
+        const Figures f = Performance(p, p.RevsPerSec, c.kmh / 3.6);
+        for (const double value : {f.thrust, f.torque, f.power, f.efficiency})
+            EXPECT_TRUE(std::isfinite(value)) << c.name;
+        EXPECT_GE(f.thrust, 0) << c.name;
+        EXPECT_GE(f.torque, 0) << c.name;
+        EXPECT_GE(f.efficiency, 0) << c.name;
+        EXPECT_LT(f.efficiency, 100) << c.name;
+    }
+
+    PropellerState p = StartUp(PropellerTheory::Momentum);
+    const Figures still = Performance(p, 0, 5);
+    EXPECT_EQ(still.thrust, 0);
+    EXPECT_EQ(still.power, 0);
+    double t = 0, q = 0, w = 0, e = 0;
+    EXPECT_THROW(MomentumPerformance(p, t, q, w, std::nan(""), 5, e), ArithmeticFault);
+    EXPECT_THROW(MomentumPerformance(p, t, q, w, 100, HUGE_VAL, e), ArithmeticFault);
+}
