@@ -236,6 +236,14 @@ QAction* Form::AddMenuItem(QMenu* menu, const QString& name, const QString& capt
     return action;
 }
 
+QAction* Form::AddCheckMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                                const Handler& handler)
+{
+    QAction* action = AddMenuItem(menu, name, caption, handler);
+    action->setCheckable(true);
+    return action;
+}
+
 void Form::AddSeparator(QMenu* menu, const QString& name)
 {
     menu->addSeparator()->setObjectName(name);

@@ -112,6 +112,9 @@ class Form {
     QMenu* AddMenu(const QString& name, const QString& caption);
     QAction* AddMenuItem(QMenu* menu, const QString& name, const QString& caption,
                          const Handler& handler);
+    // A menu item with a check mark that a choice turns on and off before the handler runs.
+    QAction* AddCheckMenuItem(QMenu* menu, const QString& name, const QString& caption,
+                              const Handler& handler);
     void AddSeparator(QMenu* menu, const QString& name = {});
     // A menu that a right click on `target` pops up.
     QMenu* AddPopupMenu(QWidget* target, const QString& name);

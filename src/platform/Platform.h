@@ -43,6 +43,9 @@ class Platform {
     bool Print(QWidget* parent, const PrintRender& render);
     void HelpTopic(const QString& keyword, const QString& helpFile = {});
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt);
+    // A choice remembered between runs.
+    std::optional<QString> Setting(const QString& key) { return services_.Setting(key); }
+    void SetSetting(const QString& key, const QString& value) { services_.SetSetting(key, value); }
 
     // The program's active window, as its windows see it: a window becomes active when it takes
     // over from another window of ours (a message box or dialog counts) or when it is first shown,

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QSettings>
 
 namespace skyvane::platform {
 
@@ -123,6 +124,24 @@ void QtServices::SetBusy(bool busy)
         QApplication::setOverrideCursor(Qt::WaitCursor);
     else
         QApplication::restoreOverrideCursor();
+}
+
+} // namespace skyvane::platform
+
+namespace skyvane::platform {
+
+// The desktop's own store (on Linux ~/.config/Skyvane/Skyvane.conf).
+std::optional<QString> QtServices::Setting(const QString& key)
+{
+    const QSettings settings("Skyvane", "Skyvane");
+    if (!settings.contains(key))
+        return std::nullopt;
+    return settings.value(key).toString();
+}
+
+void QtServices::SetSetting(const QString& key, const QString& value)
+{
+    QSettings("Skyvane", "Skyvane").setValue(key, value);
 }
 
 } // namespace skyvane::platform

@@ -104,4 +104,17 @@ void ScriptedServices::SetBusy(bool busy)
     ++BusyChanges;
 }
 
+std::optional<QString> ScriptedServices::Setting(const QString& key)
+{
+    const auto found = Settings.find(key);
+    if (found == Settings.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void ScriptedServices::SetSetting(const QString& key, const QString& value)
+{
+    Settings[key] = value;
+}
+
 } // namespace skyvane::platform

@@ -11,6 +11,7 @@
 #include <QSize>
 
 #include <deque>
+#include <map>
 #include <vector>
 
 namespace skyvane::platform {
@@ -40,6 +41,9 @@ class ScriptedServices : public Services {
     QSize PageSize{4800, 6600};
     std::vector<QImage> Printed;
 
+    // The settings store, in memory.
+    std::map<QString, QString> Settings;
+
     // Runs while any dialog is open, as the events a person causes meanwhile would.
     std::function<void()> WhileOpen;
 
@@ -50,6 +54,8 @@ class ScriptedServices : public Services {
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;
+    std::optional<QString> Setting(const QString& key) override;
+    void SetSetting(const QString& key, const QString& value) override;
 
   private:
     std::optional<QString> Answer(const FileDialogSpec& dialog);

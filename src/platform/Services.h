@@ -53,6 +53,9 @@ class Services {
     virtual void HelpContext(const QString& helpFile, int context,
                              std::optional<QPoint> popupAt) = 0;
     virtual void SetBusy(bool busy) = 0;
+    // The settings a person's choices are remembered in between runs; nothing when never set.
+    virtual std::optional<QString> Setting(const QString& key) = 0;
+    virtual void SetSetting(const QString& key, const QString& value) = 0;
 };
 
 } // namespace skyvane::platform

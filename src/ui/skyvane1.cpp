@@ -34,6 +34,7 @@ constexpr const char* AirHintAgain = "Double Click water density @ 1000 Kg/m3";
 constexpr const char* WaterHint = "Double Click for air";
 constexpr const char* ThrustNewtons = "N       ";
 constexpr const char* ThrustKilograms = "Kg      ";
+constexpr const char* TheorySetting = "PropellerTheory";
 
 const QString OpenFilter =
     "Skyvane data    ( *.pd )|*.pd|All files                         ( *. *  )|*.*";
@@ -373,6 +374,10 @@ void TForm1::BuildPanel()
     Gauge1->SetBounds(170, 70, 36, 36);
     Gauge1->SetHint("Tip speed > Mach 0.7 @ Sea Level");
     Gauge1->SetVisible(false);
+    TheoryNote = AddLabel(t, "Momentum Theory", 10, 74, 150, 0, "TheoryNote");
+    TheoryNote->SetHint("Figures from blade element momentum theory (Options)");
+    TheoryNote->SetFontColor(QColor(0, 0, 128));
+    TheoryNote->SetVisible(false);
 
     const struct {
         platform::Edit** edit;
@@ -444,6 +449,9 @@ void TForm1::BuildMenu()
     AddSeparator(options, "N2");
     Blade1 = AddMenuItem(options, "Blade1", "Blade", [this] { DrawBlade(); });
     Aerofoil1 = AddMenuItem(options, "Aerofoil1", "Aerofoil", [this] { Aerofoil1Click(); });
+    AddSeparator(options);
+    MomentumTheory = AddCheckMenuItem(options, "MomentumTheory", "Momentum Theory",
+                                      [this] { MomentumTheoryClick(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
     AddSeparator(help, "N3");
@@ -461,6 +469,7 @@ void TForm1::FormCreate()
     p_.Section = 1;
     AirDensity();
     ChordDistribution();
+    ChooseTheory(platform().Setting(TheorySetting) == "momentum");
 }
 
 void TForm1::FormActivate()
@@ -795,6 +804,23 @@ void TForm1::GearingClick() {}
 void TForm1::ElectricsClick() {}
 void TForm1::DrawBlade() {}
 void TForm1::Aerofoil1Click() {}
+
+// The model is a choice of the person, not of the propeller: it is remembered between runs and
+// kept out of the propeller file, whose layout is fixed.
+void TForm1::ChooseTheory(bool momentum)
+{
+    MomentumTheory->setChecked(momentum);
+    p_.Theory = momentum ? PropellerTheory::Momentum : PropellerTheory::Classic;
+    TheoryNote->SetVisible(momentum);
+}
+
+void TForm1::MomentumTheoryClick()
+{
+    const bool momentum = MomentumTheory->isChecked();
+    ChooseTheory(momentum);
+    platform().SetSetting(TheorySetting, momentum ? "momentum" : "classic");
+    ProcessData();
+}
 
 void TForm1::Help2Click()
 {

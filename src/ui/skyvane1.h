@@ -79,6 +79,7 @@ class TForm1 : public platform::Form {
     void ElectricsClick();
     void DrawBlade();
     void Aerofoil1Click();
+    void MomentumTheoryClick();
     void Help2Click();
     void About1Click();
 
@@ -99,6 +100,9 @@ class TForm1 : public platform::Form {
     platform::PieGauge* Gauge1;
     platform::Label *Label23, *Label29;
     QAction *Open1, *Save1, *Exit1, *Gearing, *Electrics, *Blade1, *Aerofoil1, *Help2, *About1;
+    // The second propeller model: the menu item, and the note on the results panel while it is on.
+    QAction* MomentumTheory;
+    platform::Label* TheoryNote;
 
     // The file names the propeller dialogs start at.
     QString OpenFileName;
@@ -123,6 +127,7 @@ class TForm1 : public platform::Form {
     int PressedStyle() const;
     DeviceKind Device() const;
     void FollowDevice(); // the style buttons a device allows
+    void ChooseTheory(bool momentum);
 
     Model& model_;
     PropellerState& p_;

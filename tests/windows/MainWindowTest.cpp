@@ -446,3 +446,36 @@ TEST_F(MainWindow, TipSpeedWarningFollowsTheTrueTipSpeed)
     TypeInto(EditNamed("Edit10"), "17000"); // 222.5 m/s
     EXPECT_FALSE(form->Gauge1->Visible());
 }
+
+TEST_F(MainWindow, MomentumTheoryIsAChoiceRememberedBetweenRuns)
+{
+    Start();
+    QAction* item = Find<QAction>(w, "MomentumTheory");
+    EXPECT_TRUE(item->isCheckable());
+    EXPECT_FALSE(item->isChecked()); // off at the first start
+    EXPECT_FALSE(form->TheoryNote->Visible());
+    const QString classicThrust = Text("Edit11");
+    EXPECT_EQ(classicThrust, "8.984");
+
+    item->trigger();
+    EXPECT_EQ(p->Theory, PropellerTheory::Momentum);
+    EXPECT_TRUE(form->TheoryNote->Visible());
+    EXPECT_EQ(services.Settings["PropellerTheory"], "momentum");
+    const QString momentumThrust = Text("Edit11");
+    EXPECT_NE(momentumThrust, classicThrust); // every figure now comes from the other model
+
+    // The next run starts with the model chosen in this one.
+    app.reset();
+    app = std::make_unique<ui::Application>(services);
+    form = app->Windows.Main;
+    w = form->window();
+    p = &app->Model.Propeller;
+    Start();
+    EXPECT_TRUE(Find<QAction>(w, "MomentumTheory")->isChecked());
+    EXPECT_EQ(Text("Edit11"), momentumThrust);
+
+    Find<QAction>(w, "MomentumTheory")->trigger();
+    EXPECT_EQ(Text("Edit11"), classicThrust); // back to the classic figures, bit for bit
+    EXPECT_EQ(services.Settings["PropellerTheory"], "classic");
+    EXPECT_FALSE(form->TheoryNote->Visible());
+}
