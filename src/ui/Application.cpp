@@ -2,6 +2,7 @@
 
 #include "platform/Help.h"
 #include "ui/skyvane1.h"
+#include "ui/skyvane2.h"
 #include "ui/skyvane4.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@ Application::Application(platform::Services& services) : Platform(services)
 
     // The order of the table in Windows.h: a creation handler may use only windows made before.
     Create(&Windows::Main, Model, Windows);
+    Create(&Windows::Aerofoil, Model);
     Create(&Windows::About);
 }
 

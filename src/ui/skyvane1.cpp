@@ -6,6 +6,7 @@
 #include "core/ResultText.h"
 #include "files/DataFiles.h"
 #include "ui/Pictures.h"
+#include "ui/skyvane2.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -449,9 +450,8 @@ void TForm1::BuildMenu()
     AddSeparator(help, "N3");
     About1 = AddMenuItem(help, "About1", "About", [this] { About1Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing, Electrics, Blade1, Aerofoil1})
+    for (QAction* later : {Gearing, Electrics, Blade1})
         later->setEnabled(false);
-    Button1->SetEnabled(false);
 }
 
 // ---- Start-up and recalculation
@@ -698,7 +698,11 @@ void TForm1::UpDown9Click()
     ProcessData();
 }
 
-void TForm1::Button1Click() {}
+void TForm1::Button1Click()
+{
+    windows_.Aerofoil->PlotPolars(p_.Section);
+    windows_.Aerofoil->Show();
+}
 
 void TForm1::CheckBox2Click()
 {
@@ -794,7 +798,12 @@ void TForm1::Exit1Click()
 void TForm1::GearingClick() {}
 void TForm1::ElectricsClick() {}
 void TForm1::DrawBlade() {}
-void TForm1::Aerofoil1Click() {}
+
+void TForm1::Aerofoil1Click()
+{
+    windows_.Aerofoil->Show();
+    windows_.Aerofoil->PlotPolars(p_.Section);
+}
 
 void TForm1::Help2Click()
 {
