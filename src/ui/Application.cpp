@@ -3,6 +3,7 @@
 #include "platform/Help.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
+#include "ui/skyvane3.h"
 #include "ui/skyvane4.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@ Application::Application(platform::Services& services) : Platform(services)
     // The order of the table in Windows.h: a creation handler may use only windows made before.
     Create(&Windows::Main, Model, Windows);
     Create(&Windows::Aerofoil, Model);
+    Create(&Windows::Blade, Model, Windows);
     Create(&Windows::About);
 }
 

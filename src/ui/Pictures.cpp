@@ -236,4 +236,17 @@ QPixmap PolarChartPicture(PolarChart chart)
     return sketch.Done();
 }
 
+QPixmap ArrowUpPicture(QSize size)
+{
+    Sketch sketch(size, Edges::WholePixels);
+    QPainter& p = sketch.Painter();
+    const int w = size.width(), h = size.height();
+    const int middle = w / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({QPoint(middle, 0), QPoint(w - 1, middle), QPoint(0, middle)}));
+    p.fillRect(QRect(middle - w / 6, middle, 2 * (w / 6) + 1, h - middle), Qt::black);
+    return sketch.Done();
+}
+
 } // namespace skyvane::ui

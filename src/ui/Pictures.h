@@ -17,5 +17,7 @@ QPixmap MotorPropellerPicture(QSize size);
 // in whole pixels on a transparent ground, standing where the plots' scales put those values.
 enum class PolarChart { LiftByAngle, DragByAngle, LiftByDrag };
 QPixmap PolarChartPicture(PolarChart chart);
+// A small arrow pointing up, in whole pixels.
+QPixmap ArrowUpPicture(QSize size);
 
 } // namespace skyvane::ui

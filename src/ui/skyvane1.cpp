@@ -7,6 +7,7 @@
 #include "files/DataFiles.h"
 #include "ui/Pictures.h"
 #include "ui/skyvane2.h"
+#include "ui/skyvane3.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -450,7 +451,7 @@ void TForm1::BuildMenu()
     AddSeparator(help, "N3");
     About1 = AddMenuItem(help, "About1", "About", [this] { About1Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing, Electrics, Blade1})
+    for (QAction* later : {Gearing, Electrics})
         later->setEnabled(false);
 }
 
@@ -608,7 +609,9 @@ void TForm1::SpinnerSteps(bool fromClick)
     if (UpDown8->Position() >= diameter)
         UpDown8->SetPosition(LimitSpinner(UpDown8->Position(), diameter));
     const int spinner = UpDown8->Position();
-    (void)fromClick; // the blade window's spinner track bar follows here once it exists
+    if (fromClick)
+        windows_.Blade->TrackBar1->SetPosition(100 -
+                                               static_cast<int>(Trunc(spinner * 100.0 / diameter)));
     p_.SpinnerStations = SpinnerStationsFor(spinner, diameter);
     if (!CheckBox1->Checked())
         ChordDistribution();
@@ -797,7 +800,15 @@ void TForm1::Exit1Click()
 }
 void TForm1::GearingClick() {}
 void TForm1::ElectricsClick() {}
-void TForm1::DrawBlade() {}
+
+// The drawing follows the window's current inputs, style and spinner, without recalculating.
+void TForm1::DrawBlade()
+{
+    ReadInputs();
+    ChordDistribution();
+    windows_.Blade->Draw();
+    windows_.Blade->Show();
+}
 
 void TForm1::Aerofoil1Click()
 {
