@@ -2,6 +2,8 @@
 
 #include "platform/Help.h"
 #include "ui/skyvane1.h"
+#include "ui/skyvane2.h"
+#include "ui/skyvane3.h"
 #include "ui/skyvane4.h"
 
 #include <QApplication>
@@ -20,6 +22,8 @@ Application::Application(platform::Services& services) : Platform(services)
 
     // The order of the table in Windows.h: a creation handler may use only windows made before.
     Create(&Windows::Main, Model, Windows);
+    Create(&Windows::Aerofoil, Model);
+    Create(&Windows::Blade, Model, Windows);
     Create(&Windows::About);
 }
 
@@ -27,6 +31,14 @@ Application::~Application()
 {
     while (!forms_.empty())
         forms_.pop_back(); // the last made goes first: no window outlives one it uses
+}
+
+std::vector<platform::Form*> Application::Forms() const
+{
+    std::vector<platform::Form*> made;
+    for (const auto& form : forms_)
+        made.push_back(form.get());
+    return made;
 }
 
 void Application::Start()
@@ -52,6 +64,11 @@ bool Application::GrabWindows(const QString& folder)
     }
     main->PageControl1->setCurrentIndex(0);
     saved &= main->window()->grab().save(into.filePath("Form1.png"));
+    // The drawing windows show what their commands draw for the start-up propeller.
+    Platform.Dispatch([main] {
+        main->DrawBlade();
+        main->Aerofoil1Click();
+    });
     for (const auto& form : forms_) {
         if (form.get() == main)
             continue;
@@ -59,11 +76,41 @@ bool Application::GrabWindows(const QString& folder)
         QApplication::processEvents();
         saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
     }
+    saved &= GrabDrawings(into);
     platform::HelpViewer help;
     QString error;
     saved &= help.ShowKeyword(Platform.HelpFilePath, "contents", &error);
     QApplication::processEvents();
     saved &= help.grab().save(into.filePath("Help.png"));
+    return saved;
+}
+
+// The blade of every style, and the polars of the first and the last section each on clear
+// charts.
+bool Application::GrabDrawings(const QDir& into)
+{
+    TForm1* main = Windows.Main;
+    auto save = [&into](platform::Form* form, const QString& name) {
+        QApplication::processEvents();
+        return form->window()->grab().save(into.filePath(name));
+    };
+    bool saved = true;
+    platform::SpeedButton* styles[] = {main->SpeedButton3, main->SpeedButton4, main->SpeedButton5,
+                                       main->SpeedButton6, main->SpeedButton7};
+    for (int style = 1; style <= 5; ++style) {
+        styles[style - 1]->SetDown(true);
+        Platform.Dispatch([main] { main->DrawBlade(); });
+        saved &= save(Windows.Blade, QString("Form3-style%1.png").arg(style));
+    }
+    for (int section : {1, 8}) {
+        Windows.Aerofoil->Close();
+        Platform.Dispatch([main, section] {
+            main->UpDown9->SetPosition(section);
+            main->UpDown9Click();
+            main->Aerofoil1Click();
+        });
+        saved &= save(Windows.Aerofoil, QString("Form2-section%1.png").arg(section));
+    }
     return saved;
 }
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <vector>
 
+class QDir;
+
 namespace skyvane::ui {
 
 class Application {
@@ -22,15 +24,19 @@ class Application {
     // Shows the main window; its first activation runs the first recalculation.
     void Start();
 
-    // One PNG per window (one per tab of the main window, and the help viewer) into `folder`;
-    // false on failure.
+    // One PNG per window (one per tab of the main window, the blade and aerofoil windows with
+    // what their commands draw, and the help viewer) into `folder`; false on failure.
     bool GrabWindows(const QString& folder);
+
+    // The windows in the order they were made.
+    std::vector<platform::Form*> Forms() const;
 
     platform::Platform Platform;
     skyvane::Model Model;
     ui::Windows Windows;
 
   private:
+    bool GrabDrawings(const QDir& into);
     // Makes a window, enters it in its role and runs its creation handler.
     template <class F, class... Args> F* Create(F* ui::Windows::*role, Args&&... args)
     {

@@ -2,9 +2,12 @@
 
 #include "core/Planform.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 #include <QtMath>
+
+#include <vector>
 
 namespace skyvane::ui {
 
@@ -13,15 +16,24 @@ namespace {
 const QColor BladeColour(150, 110, 60);
 const QColor Outline(40, 40, 40);
 
-// A transparent picture with a smooth painter on it and the outline pen set.
+// Smooth edges blend with the ground; whole pixels keep a picture that is drawn onto a
+// transparent layer free of a light fringe.
+enum class Edges { Smooth, WholePixels };
+
+// A transparent picture with a painter on it and the outline pen set.
 class Sketch {
   public:
-    explicit Sketch(QSize size) : pixmap_(size)
+    explicit Sketch(QSize size, Edges edges = Edges::Smooth) : pixmap_(size)
     {
         pixmap_.fill(Qt::transparent);
         painter_.begin(&pixmap_);
-        painter_.setRenderHint(QPainter::Antialiasing);
+        painter_.setRenderHint(QPainter::Antialiasing, edges == Edges::Smooth);
         painter_.setPen(QPen(Outline, 1));
+        if (edges == Edges::WholePixels) {
+            QFont font = painter_.font();
+            font.setStyleStrategy(QFont::NoAntialias);
+            painter_.setFont(font);
+        }
     }
     QPainter& Painter() { return painter_; }
     QPixmap Done()
@@ -59,6 +71,40 @@ void DrawRotor(QPainter& p, QPointF centre, double radius, int blades)
     }
     p.setBrush(QColor(90, 90, 90));
     p.drawEllipse(centre, radius * 0.16, radius * 0.16);
+}
+
+// Where a chart's axes cross, and its ticks: at columns along the horizontal axis and at rows
+// along the vertical one, each with its label or none.
+struct Tick {
+    int At;
+    const char* Label;
+};
+struct ChartAxes {
+    QSize Size;
+    int AxisColumn, AxisRow;
+    std::vector<Tick> Columns, Rows;
+};
+
+// The places are those of the plot's scales (angle of attack -20..30 degrees across the upper
+// charts, CL -1..1.5 and CD 0..0.4 up them; CD 0..0.3 across and CL -0.5..1.5 up the lower one),
+// each within a pixel of the value it marks.
+ChartAxes AxesOf(PolarChart chart)
+{
+    const std::vector<Tick> angles = {{22, nullptr}, {44, nullptr},  {65, nullptr}, {110, "5"},
+                                      {132, "10"},   {154, nullptr}, {176, nullptr}};
+    switch (chart) {
+    case PolarChart::LiftByAngle:
+        return {{225, 233}, 88, 140, angles, {{46, nullptr}, {93, nullptr}, {187, "-0.5"}}};
+    case PolarChart::DragByAngle:
+        return {{225, 233}, 88, 232, angles, {{174, "0.1"}, {115, "0.2"}, {57, nullptr}}};
+    case PolarChart::LiftByDrag:
+        break;
+    }
+    return {{457, 177},
+            1,
+            132,
+            {{152, "0.1"}, {304, "0.2"}},
+            {{44, "1.0"}, {88, nullptr}, {175, nullptr}}};
 }
 
 } // namespace
@@ -145,6 +191,61 @@ QPixmap MotorPropellerPicture(QSize size)
     p.drawEllipse(QRectF(w * 0.17, h * 0.02, w * 0.1, h * 0.96));
     p.setBrush(QColor(200, 40, 40));
     p.drawChord(QRectF(w * 0.04, h * 0.38, w * 0.3, h * 0.24), 90 * 16, 180 * 16);
+    return sketch.Done();
+}
+
+QPixmap PolarChartPicture(PolarChart chart)
+{
+    const ChartAxes axes = AxesOf(chart);
+    Sketch sketch(axes.Size, Edges::WholePixels);
+    QPainter& p = sketch.Painter();
+    QFont font = p.font();
+    font.setPixelSize(10);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    const int width = axes.Size.width(), height = axes.Size.height();
+    constexpr int TickHalf = 3;
+    const QFontMetrics metrics(font);
+    // Labels go below the horizontal axis and left of the vertical one where there is room,
+    // otherwise on the other side.
+    const bool labelsBelow = axes.AxisRow + TickHalf + metrics.height() < height;
+    const bool labelsLeft = axes.AxisColumn > 30;
+
+    p.fillRect(QRect(0, axes.AxisRow, width, 1), Qt::black);
+    p.fillRect(QRect(axes.AxisColumn, 0, 1, height), Qt::black);
+    for (const Tick& tick : axes.Columns) {
+        p.fillRect(QRect(tick.At, axes.AxisRow - TickHalf, 1, 2 * TickHalf + 1), Qt::black);
+        if (!tick.Label)
+            continue;
+        const int textWidth = metrics.horizontalAdvance(tick.Label);
+        const int top = labelsBelow ? axes.AxisRow + TickHalf + 1
+                                    : axes.AxisRow - TickHalf - 1 - metrics.height();
+        p.drawText(QRect(tick.At - textWidth / 2, top, textWidth, metrics.height()),
+                   Qt::AlignCenter, tick.Label);
+    }
+    for (const Tick& tick : axes.Rows) {
+        p.fillRect(QRect(axes.AxisColumn - TickHalf, tick.At, 2 * TickHalf + 1, 1), Qt::black);
+        if (!tick.Label)
+            continue;
+        const int textWidth = metrics.horizontalAdvance(tick.Label);
+        const int left = labelsLeft ? axes.AxisColumn - TickHalf - 2 - textWidth
+                                    : axes.AxisColumn + TickHalf + 2;
+        p.drawText(QRect(left, tick.At - metrics.height() / 2, textWidth, metrics.height()),
+                   Qt::AlignCenter, tick.Label);
+    }
+    return sketch.Done();
+}
+
+QPixmap ArrowUpPicture(QSize size)
+{
+    Sketch sketch(size, Edges::WholePixels);
+    QPainter& p = sketch.Painter();
+    const int w = size.width(), h = size.height();
+    const int middle = w / 2;
+    p.setPen(Qt::NoPen);
+    p.setBrush(Qt::black);
+    p.drawPolygon(QPolygon({QPoint(middle, 0), QPoint(w - 1, middle), QPoint(0, middle)}));
+    p.fillRect(QRect(middle - w / 6, middle, 2 * (w / 6) + 1, h - middle), Qt::black);
     return sketch.Done();
 }
 

@@ -13,4 +13,11 @@ QPixmap PlanformPicture(int style, QSize size);
 QPixmap SpinnerPicture(QSize size);
 QPixmap MotorPropellerPicture(QSize size);
 
+// The fixed backgrounds of the aerofoil window's three charts: black axes, ticks and tick labels
+// in whole pixels on a transparent ground, standing where the plots' scales put those values.
+enum class PolarChart { LiftByAngle, DragByAngle, LiftByDrag };
+QPixmap PolarChartPicture(PolarChart chart);
+// A small arrow pointing up, in whole pixels.
+QPixmap ArrowUpPicture(QSize size);
+
 } // namespace skyvane::ui

@@ -6,6 +6,8 @@
 #include "core/ResultText.h"
 #include "files/DataFiles.h"
 #include "ui/Pictures.h"
+#include "ui/skyvane2.h"
+#include "ui/skyvane3.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -457,9 +459,8 @@ void TForm1::BuildMenu()
     AddSeparator(help, "N3");
     About1 = AddMenuItem(help, "About1", "About", [this] { About1Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing, Electrics, Blade1, Aerofoil1})
+    for (QAction* later : {Gearing, Electrics})
         later->setEnabled(false);
-    Button1->SetEnabled(false);
 }
 
 // ---- Start-up and recalculation
@@ -617,7 +618,9 @@ void TForm1::SpinnerSteps(bool fromClick)
     if (UpDown8->Position() >= diameter)
         UpDown8->SetPosition(LimitSpinner(UpDown8->Position(), diameter));
     const int spinner = UpDown8->Position();
-    (void)fromClick; // the blade window's spinner track bar follows here once it exists
+    if (fromClick)
+        windows_.Blade->TrackBar1->SetPosition(100 -
+                                               static_cast<int>(Trunc(spinner * 100.0 / diameter)));
     p_.SpinnerStations = SpinnerStationsFor(spinner, diameter);
     if (!CheckBox1->Checked())
         ChordDistribution();
@@ -707,7 +710,11 @@ void TForm1::UpDown9Click()
     ProcessData();
 }
 
-void TForm1::Button1Click() {}
+void TForm1::Button1Click()
+{
+    windows_.Aerofoil->PlotPolars(p_.Section);
+    windows_.Aerofoil->Show();
+}
 
 void TForm1::CheckBox2Click()
 {
@@ -802,8 +809,21 @@ void TForm1::Exit1Click()
 }
 void TForm1::GearingClick() {}
 void TForm1::ElectricsClick() {}
-void TForm1::DrawBlade() {}
-void TForm1::Aerofoil1Click() {}
+
+// The drawing follows the window's current inputs, style and spinner, without recalculating.
+void TForm1::DrawBlade()
+{
+    ReadInputs();
+    ChordDistribution();
+    windows_.Blade->Draw();
+    windows_.Blade->Show();
+}
+
+void TForm1::Aerofoil1Click()
+{
+    windows_.Aerofoil->Show();
+    windows_.Aerofoil->PlotPolars(p_.Section);
+}
 
 // The model is a choice of the person, not of the propeller: it is remembered between runs and
 // kept out of the propeller file, whose layout is fixed.

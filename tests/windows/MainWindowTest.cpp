@@ -6,6 +6,8 @@
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
 #include "ui/skyvane1.h"
+#include "ui/skyvane2.h"
+#include "ui/skyvane3.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -363,6 +365,9 @@ TEST_F(MainWindow, MenuCommands)
     Find<QAction>(w, "About1")->trigger();
     EXPECT_TRUE(app->Windows.About->Visible());
     EXPECT_FALSE(Find<QAction>(w, "Electrics")->isEnabled()); // its window comes later
+    EXPECT_TRUE(Find<QAction>(w, "Blade1")->isEnabled());
+    EXPECT_TRUE(Find<QAction>(w, "Aerofoil1")->isEnabled());
+    EXPECT_TRUE(form->Button1->Enabled());
 
     int quits = 0;
     app->Platform.Quit = [&] { ++quits; };
@@ -478,4 +483,32 @@ TEST_F(MainWindow, MomentumTheoryIsAChoiceRememberedBetweenRuns)
     EXPECT_EQ(Text("Edit11"), classicThrust); // back to the classic figures, bit for bit
     EXPECT_EQ(services.Settings["PropellerTheory"], "classic");
     EXPECT_FALSE(form->TheoryNote->Visible());
+}
+
+TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
+{
+    // The start-up order of the window set; a window's creation may use only those before it.
+    const QStringList order = {"Form1", "Form6", "Form2", "Form3", "Form4",
+                               "Form5", "Form7", "Form8", "Form9", "Form10"};
+    int previous = -1;
+    QStringList made;
+    for (const platform::Form* window : app->Forms()) {
+        const QString name = window->window()->objectName();
+        made << name;
+        const int at = int(order.indexOf(name));
+        EXPECT_GT(at, previous) << name.toStdString();
+        previous = at;
+    }
+    for (const char* present : {"Form1", "Form2", "Form3", "Form4"})
+        EXPECT_TRUE(made.contains(present)) << present;
+    // Each role holds its own window.
+    const struct {
+        const platform::Form* window;
+        const char* name;
+    } roles[] = {{app->Windows.Main, "Form1"},
+                 {app->Windows.Aerofoil, "Form2"},
+                 {app->Windows.Blade, "Form3"},
+                 {app->Windows.About, "Form4"}};
+    for (const auto& role : roles)
+        EXPECT_EQ(role.window->window()->objectName(), role.name);
 }
