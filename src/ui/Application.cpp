@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include "platform/Help.h"
+#include "ui/drive/Battery.h"
+#include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane4.h"
 
@@ -20,7 +22,9 @@ Application::Application(platform::Services& services) : Platform(services)
 
     // The order of the table in Windows.h: a creation handler may use only windows made before.
     Create(&Windows::Main, Model, Windows);
+    Create(&Windows::Motor, Model, Windows);
     Create(&Windows::About);
+    Create(&Windows::Battery, Model, Windows); // after the gearing window's place
 }
 
 Application::~Application()

@@ -6,6 +6,7 @@
 #include "core/ResultText.h"
 #include "files/DataFiles.h"
 #include "ui/Pictures.h"
+#include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -449,7 +450,7 @@ void TForm1::BuildMenu()
     AddSeparator(help, "N3");
     About1 = AddMenuItem(help, "About1", "About", [this] { About1Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing, Electrics, Blade1, Aerofoil1})
+    for (QAction* later : {Gearing, Blade1, Aerofoil1})
         later->setEnabled(false);
     Button1->SetEnabled(false);
 }
@@ -792,7 +793,10 @@ void TForm1::Exit1Click()
     Close();
 }
 void TForm1::GearingClick() {}
-void TForm1::ElectricsClick() {}
+void TForm1::ElectricsClick()
+{
+    windows_.Motor->Show();
+}
 void TForm1::DrawBlade() {}
 void TForm1::Aerofoil1Click() {}
 

@@ -5,6 +5,7 @@
 #include "files/DataFiles.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
+#include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane4.h"
 
@@ -362,7 +363,9 @@ TEST_F(MainWindow, MenuCommands)
 
     Find<QAction>(w, "About1")->trigger();
     EXPECT_TRUE(app->Windows.About->Visible());
-    EXPECT_FALSE(Find<QAction>(w, "Electrics")->isEnabled()); // its window comes later
+    EXPECT_FALSE(Find<QAction>(w, "Gearing")->isEnabled()); // its window comes later
+    Find<QAction>(w, "Electrics")->trigger();
+    EXPECT_TRUE(app->Windows.Motor->Visible());
 
     int quits = 0;
     app->Platform.Quit = [&] { ++quits; };
