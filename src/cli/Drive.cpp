@@ -37,18 +37,9 @@ bool ApplyMotorOption(DriveSetup& setup, const ParsedOption& o)
         setup.Circuit.ArmatureResistance = o.Number;
     else if (o.Name == "--circuit")
         setup.Circuit.CircuitResistance = o.Number;
-    else if (o.Name == "--motor-file") {
-        const MotorRecord r = ReadMotorFile(o.Text);
-        m.NoLoadCurrent = r.NoLoadCurrent;
-        m.NoLoadRpm = r.NoLoadRpm;
-        m.RatedVoltage = r.RatedVoltage;
-        m.RpmPerVolt = r.RpmPerVolt;
-        m.StallCurrent = r.StallCurrent;
-        m.OperatingRpm = r.OperatingRpm;
-        m.OperatingCurrent = r.OperatingCurrent;
-        m.BatteryEmf = r.BatteryEmf;
-        setup.Circuit.ArmatureResistance = r.ArmatureResistance;
-    } else
+    else if (o.Name == "--motor-file")
+        ApplyMotorRecord(ReadMotorFile(o.Text), m, setup.Circuit);
+    else
         return false;
     return true;
 }

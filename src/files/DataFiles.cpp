@@ -96,6 +96,26 @@ MotorRecord DecodeMotor(const Bytes& b)
     return r;
 }
 
+MotorRecord MotorRecordOf(const MotorState& m, const CircuitState& c)
+{
+    return {m.NoLoadCurrent,    m.NoLoadRpm,    m.RatedVoltage,
+            m.RpmPerVolt,       m.StallCurrent, m.OperatingRpm,
+            m.OperatingCurrent, m.BatteryEmf,   c.ArmatureResistance};
+}
+
+void ApplyMotorRecord(const MotorRecord& r, MotorState& m, CircuitState& c)
+{
+    m.NoLoadCurrent = r.NoLoadCurrent;
+    m.NoLoadRpm = r.NoLoadRpm;
+    m.RatedVoltage = r.RatedVoltage;
+    m.RpmPerVolt = r.RpmPerVolt;
+    m.StallCurrent = r.StallCurrent;
+    m.OperatingRpm = r.OperatingRpm;
+    m.OperatingCurrent = r.OperatingCurrent;
+    m.BatteryEmf = r.BatteryEmf;
+    c.ArmatureResistance = r.ArmatureResistance;
+}
+
 Bytes EncodeBattery(const BatteryRecord& r)
 {
     Bytes out;

@@ -4,6 +4,8 @@
 // file beside the target and renames it over the target only once every byte is written, so a
 // failed save never destroys the previous file. Surplus bytes are ignored.
 
+#include "drive/MathsE.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -43,6 +45,10 @@ struct MotorRecord {
     double ArmatureResistance = 0;
 };
 inline constexpr std::size_t MotorFileSize = 54;
+
+// The motor file's records taken from the drive records, and put back into them as they are.
+MotorRecord MotorRecordOf(const MotorState& motor, const CircuitState& circuit);
+void ApplyMotorRecord(const MotorRecord& r, MotorState& motor, CircuitState& circuit);
 
 // ".bd": four 6-byte reals.
 struct BatteryRecord {

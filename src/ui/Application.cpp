@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include "platform/Help.h"
+#include "ui/drive/Battery.h"
+#include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -22,9 +24,11 @@ Application::Application(platform::Services& services) : Platform(services)
 
     // The order of the table in Windows.h: a creation handler may use only windows made before.
     Create(&Windows::Main, Model, Windows);
+    Create(&Windows::Motor, Model, Windows);
     Create(&Windows::Aerofoil, Model);
     Create(&Windows::Blade, Model, Windows);
     Create(&Windows::About);
+    Create(&Windows::Battery, Model, Windows); // after the gearing window's place
 }
 
 Application::~Application()

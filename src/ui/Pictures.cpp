@@ -107,6 +107,38 @@ ChartAxes AxesOf(PolarChart chart)
             {{44, "1.0"}, {88, nullptr}, {175, nullptr}}};
 }
 
+// A small chart frame: white ground, axes along the left and bottom; returns the plot area.
+QRectF ChartFrame(QPainter& p, QSize size)
+{
+    const QRectF frame(1.5, 1.5, size.width() - 3, size.height() - 3);
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(frame);
+    const QRectF plot = frame.adjusted(5, 4, -4, -5);
+    p.drawLine(plot.bottomLeft(), plot.topLeft());
+    p.drawLine(plot.bottomLeft(), plot.bottomRight());
+    return plot;
+}
+
+// A curve through points given as fractions of the plot area, (0, 0) at the bottom left.
+void Curve(QPainter& p, const QRectF& plot, const QColor& colour,
+           std::initializer_list<QPointF> points)
+{
+    QPainterPath path;
+    bool first = true;
+    for (QPointF f : points) {
+        const QPointF at(plot.left() + f.x() * plot.width(), plot.bottom() - f.y() * plot.height());
+        if (first)
+            path.moveTo(at);
+        else
+            path.lineTo(at);
+        first = false;
+    }
+    p.setPen(QPen(colour, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(path);
+}
+
 } // namespace
 
 QPixmap PropellerPicture(QSize size)
@@ -246,6 +278,83 @@ QPixmap ArrowUpPicture(QSize size)
     p.setBrush(Qt::black);
     p.drawPolygon(QPolygon({QPoint(middle, 0), QPoint(w - 1, middle), QPoint(0, middle)}));
     p.fillRect(QRect(middle - w / 6, middle, 2 * (w / 6) + 1, h - middle), Qt::black);
+    return sketch.Done();
+}
+
+QPixmap MotorGraphPicture(QSize size)
+{
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
+    const QRectF plot = ChartFrame(p, size);
+    // Against current: speed falling, torque rising, efficiency with its hump.
+    Curve(p, plot, QColor(30, 60, 200), {{0, 0.95}, {1, 0.35}});
+    Curve(p, plot, QColor(200, 40, 40), {{0.05, 0}, {1, 0.8}});
+    Curve(p, plot, QColor(20, 140, 40),
+          {{0.03, 0}, {0.12, 0.55}, {0.25, 0.72}, {0.45, 0.68}, {0.7, 0.5}, {1, 0.3}});
+    return sketch.Done();
+}
+
+QPixmap ResistancePicture(QSize size)
+{
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
+    const double w = size.width(), h = size.height();
+    // Two cells with their terminals, and a resistor in the wire between the terminals.
+    for (double x : {0.1, 0.38}) {
+        p.setBrush(QColor(70, 90, 160));
+        p.drawRect(QRectF(w * x, h * 0.5, w * 0.24, h * 0.42));
+        p.setBrush(QColor(180, 180, 180));
+        p.drawRect(QRectF(w * (x + 0.08), h * 0.44, w * 0.08, h * 0.06));
+    }
+    QPainterPath wire;
+    wire.moveTo(w * 0.22, h * 0.44);
+    wire.lineTo(w * 0.22, h * 0.2);
+    const double zigStart = w * 0.3, zigStep = w * 0.06;
+    wire.lineTo(zigStart, h * 0.2);
+    for (int i = 0; i < 8; ++i)
+        wire.lineTo(zigStart + (i + 0.5) * zigStep, h * (i % 2 == 0 ? 0.08 : 0.32));
+    wire.lineTo(zigStart + 8 * zigStep, h * 0.2);
+    wire.lineTo(w * 0.9, h * 0.2);
+    wire.lineTo(w * 0.9, h * 0.7);
+    wire.lineTo(w * 0.62, h * 0.7);
+    p.setPen(QPen(QColor(160, 60, 20), 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawPath(wire);
+    return sketch.Done();
+}
+
+QPixmap LinkedSystemPicture(QSize size)
+{
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
+    const QRectF plot = ChartFrame(p, size);
+    // Against air speed: thrust falling, efficiency rising to its best and falling again.
+    Curve(p, plot, QColor(200, 40, 40), {{0, 0.8}, {0.5, 0.55}, {1, 0.1}});
+    Curve(p, plot, QColor(20, 140, 40), {{0, 0}, {0.4, 0.5}, {0.7, 0.6}, {1, 0.35}});
+    DrawRotor(p, QPointF(plot.right() - plot.width() * 0.22, plot.top() + plot.height() * 0.2),
+              plot.height() * 0.24, 2);
+    return sketch.Done();
+}
+
+QPixmap CalibrationPicture(QSize size)
+{
+    Sketch sketch(size);
+    QPainter& p = sketch.Painter();
+    // A meter: its case, the scale's arc on a light face, and the needle from the arc's centre.
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(size)).adjusted(3, 5, -3, -5);
+    p.setBrush(QColor(230, 200, 60));
+    p.drawRoundedRect(box, 4, 4);
+    p.setBrush(QColor(250, 250, 240));
+    p.drawRect(box.adjusted(4, 4, -4, -box.height() * 0.4));
+    const QRectF arc(box.center().x() - box.width() * 0.32, box.top() + box.height() * 0.25,
+                     box.width() * 0.64, box.height() * 0.7);
+    p.drawArc(arc, 30 * 16, 120 * 16);
+    const QPointF pivot = arc.center();
+    p.setPen(QPen(QColor(200, 40, 40), 1.6));
+    p.drawLine(pivot, pivot + QPointF(box.width() * 0.18, -box.height() * 0.28));
+    p.setPen(QPen(Outline, 1));
+    p.setBrush(QColor(60, 60, 60));
+    p.drawEllipse(pivot, 2, 2);
     return sketch.Done();
 }
 

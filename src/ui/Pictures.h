@@ -1,5 +1,6 @@
 #pragma once
-// The pictures on the main window's buttons and the About window, drawn by the program.
+// The pictures on the main window's buttons, the motor window's picture buttons and the About
+// window, drawn by the program.
 
 #include <QPixmap>
 #include <QSize>
@@ -12,6 +13,11 @@ QPixmap DuctedFanPicture(QSize size);
 QPixmap PlanformPicture(int style, QSize size);
 QPixmap SpinnerPicture(QSize size);
 QPixmap MotorPropellerPicture(QSize size);
+// The motor window's picture buttons.
+QPixmap MotorGraphPicture(QSize size);
+QPixmap ResistancePicture(QSize size);
+QPixmap LinkedSystemPicture(QSize size);
+QPixmap CalibrationPicture(QSize size);
 
 // The fixed backgrounds of the aerofoil window's three charts: black axes, ticks and tick labels
 // in whole pixels on a transparent ground, standing where the plots' scales put those values.

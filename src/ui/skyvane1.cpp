@@ -8,6 +8,7 @@
 #include "ui/Pictures.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
+#include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -459,7 +460,7 @@ void TForm1::BuildMenu()
     AddSeparator(help, "N3");
     About1 = AddMenuItem(help, "About1", "About", [this] { About1Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing, Electrics})
+    for (QAction* later : {Gearing})
         later->setEnabled(false);
 }
 
@@ -808,7 +809,10 @@ void TForm1::Exit1Click()
     Close();
 }
 void TForm1::GearingClick() {}
-void TForm1::ElectricsClick() {}
+void TForm1::ElectricsClick()
+{
+    windows_.Motor->Show();
+}
 
 // The drawing follows the window's current inputs, style and spinner, without recalculating.
 void TForm1::DrawBlade()

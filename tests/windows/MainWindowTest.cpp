@@ -5,6 +5,7 @@
 #include "files/DataFiles.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
+#include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -364,7 +365,9 @@ TEST_F(MainWindow, MenuCommands)
 
     Find<QAction>(w, "About1")->trigger();
     EXPECT_TRUE(app->Windows.About->Visible());
-    EXPECT_FALSE(Find<QAction>(w, "Electrics")->isEnabled()); // its window comes later
+    EXPECT_FALSE(Find<QAction>(w, "Gearing")->isEnabled()); // its window comes later
+    Find<QAction>(w, "Electrics")->trigger();
+    EXPECT_TRUE(app->Windows.Motor->Visible());
     EXPECT_TRUE(Find<QAction>(w, "Blade1")->isEnabled());
     EXPECT_TRUE(Find<QAction>(w, "Aerofoil1")->isEnabled());
     EXPECT_TRUE(form->Button1->Enabled());

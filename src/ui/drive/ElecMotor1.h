@@ -1,0 +1,84 @@
+#pragma once
+// The motor window: the motor's rated data and the battery voltage on the left and below, the
+// operating point in the middle, its results on the right. It owns MotorState: every accepted
+// entry re-establishes the rated relations, runs the motor at its operating speed and shows the
+// results; other windows drive it by writing its boxes.
+
+#include "ui/drive/DriveWindow.h"
+
+class QAction;
+
+namespace skyvane::ui {
+
+class TForm6 : public DriveForm {
+  public:
+    TForm6(platform::Platform& platform, Model& model, Windows& windows);
+
+    void FormCreate();
+    void FormShow() override;
+    void FormActivate() override;
+
+    // Reads the boxes into MotorState.
+    void MotorReadEdits();
+    // Shows the rated values, the battery voltage and (in the battery window) the armature.
+    void MotorRefresh();
+    // Refreshes, runs the motor at its operating speed and shows the operating point.
+    void MotorRecalculate();
+
+    void Edit1Change();
+    void Edit2Change();
+    void Edit3Change();
+    void Edit4Change();
+    void Edit5Change();
+    void Edit8Change();
+    void Edit9Change();
+    void Edit10Change();
+    void UpDown1Click();
+    void UpDown3Click();
+    void UpDown5Click();
+    void UpDown8Click();
+    void UpDown10Click();
+
+    // Menu and picture buttons
+    void Open1Click();
+    void Save1Click();
+    void Exit1Click();
+    void Resistance1Click();
+    void Help2Click();
+    void Image2Click();
+
+    platform::Panel *Panel1, *Panel2, *Panel3, *Panel4;
+    platform::Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
+        *Edit11;
+    platform::UpDown *UpDown1, *UpDown2, *UpDown3, *UpDown4, *UpDown5, *UpDown8, *UpDown9,
+        *UpDown10;
+    platform::Image *Image1, *Image2, *Image3, *Image4;
+    QAction *Gearing1, *Resistance1, *Calibrate1, *MotorGraph1, *PropMotor1, *Help2;
+
+    // 1 while a refresh writes the boxes: the boxes' handlers then do nothing.
+    int EditGuard = 0;
+
+  private:
+    void BuildMotorPanel();
+    void BuildArmaturePanel();
+    void BuildBatteryPanel();
+    void BuildResultsPanel();
+    void BuildMenu();
+
+    // The common start of the boxes' handlers: false while a refresh writes, or when the box
+    // does not hold a number.
+    bool Accepts(const platform::Edit& edit) const;
+    // d: the back EMF of the unloaded motor at its rated voltage, Vr - I0 Ra.
+    double NoLoadBackEmf() const;
+    // The current at a speed, (V - N / Kv) / (Ra + Rc).
+    double CurrentAt(double rpm) const;
+    double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
+    // The recalculation of a showing or an activation.
+    void RecalculateOnEvent();
+
+    // Set while the recalculation of a showing or activation runs, and left set when it faults:
+    // the activation that follows is the return from that fault's own message box.
+    bool eventFaulted_ = false;
+};
+
+} // namespace skyvane::ui
