@@ -5,6 +5,7 @@
 #include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Aerofoil.h"
+#include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
 #include "files/DataFiles.h"
@@ -67,7 +68,7 @@ Setup ReadSetup(const std::vector<ParsedOption>& options)
         else if (o.Name == "--prop-file")
             ApplyPropellerFile(setup.Propeller, o.Text);
         else if (o.Name == "--gear")
-            setup.Drive.GearRatio = o.First / o.Second;
+            setup.Drive.GearRatio = Div(o.First, o.Second); // 1e308:1e-308 overflows
         else if (!ApplyPropellerOption(setup.Propeller, o))
             ApplyMotorOption(setup.Drive, o);
     }
