@@ -261,4 +261,16 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     throw ArgumentError(command + ": unknown command (see --help)");
 }
 
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    try {
+        return Run(args, out);
+    } catch (const ArgumentError& e) {
+        err << "skyvane-cli: " << OneLine(e.what()) << "\n";
+    } catch (const Fault& e) {
+        err << "skyvane-cli: " << OneLine(e.what()) << "\n";
+    }
+    return 2;
+}
+
 } // namespace skyvane::cli
