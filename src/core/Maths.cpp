@@ -41,8 +41,9 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
     const double dr = p.Diameter / (2 * StationCount);
     const double r = dr * i;
     // The solver passes speeds of its own, which a wild gear ratio or motor can make overflow
-    // or vanish; every step that can go non-finite faults there rather than feeding NaN on.
-    const double Vr = Finite(r * 2 * Pi * n);
+    // or vanish; every step that can go non-finite faults there rather than feeding NaN on (an
+    // infinite Vr overflows W2).
+    const double Vr = r * 2 * Pi * n;
     const double phi = std::atan(Div(V, Vr));
     const double pitch = LocalPitch(p, i);
     const double theta = std::atan(pitch / (r * 2 * Pi));
@@ -83,9 +84,12 @@ void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, dou
         double dT = 0;
         double dQ = 0;
         BladeElement(p, i, dT, dQ, RevsPerSec, AirSpeed);
-        T = Finite(T + dT);
-        Q = Finite(Q + dQ);
+        T += dT;
+        Q += dQ;
     }
+    // A sum of finite elements that overflows stays infinite to the end.
+    T = Finite(T);
+    Q = Finite(Q);
     if (T <= 0)
         T = 0;
     if (Q <= 0)
