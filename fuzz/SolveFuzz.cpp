@@ -1,6 +1,11 @@
 // SolveOperatingPoint on raw finite doubles for the motor, circuit, gear ratio and air speed,
 // with a propeller picked from the main window's ranges by the bytes that follow. The search
 // ends with one of its three codes and finite outputs, or in ArithmeticFault, and never hangs.
+//
+// A search may legitimately climb 200,000 steps, seconds under the sanitizers, and the fuzzer
+// likes such inputs; SKYVANE_FUZZ_QUICK=1 in the environment skips them (a no-load speed above
+// 1e5 RPM, a speed constant or resistance that is not positive), for sessions that try many more
+// gear ratios, air speeds and propellers.
 
 #include "FuzzTarget.h"
 
@@ -9,6 +14,7 @@
 #include "matching/Linker.h"
 
 #include <cmath>
+#include <cstdlib>
 
 using namespace skyvane;
 using skyvane::fuzz::Require;
@@ -45,6 +51,16 @@ PropellerSetup PropellerFrom(skyvane::fuzz::Reader& in)
     return s;
 }
 
+bool LongClimb(const Model& m)
+{
+    static const bool quick = std::getenv("SKYVANE_FUZZ_QUICK") != nullptr;
+    if (!quick)
+        return false;
+    const double resistance = m.Circuit.ArmatureResistance + m.Circuit.CircuitResistance;
+    return !(m.Motor.RpmPerVolt > 0) || !(resistance > 0) ||
+           !(m.Motor.RpmPerVolt * (m.Motor.BatteryEmf - m.Motor.NoLoadCurrent * resistance) <= 1e5);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -57,6 +73,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           &m.Circuit.ArmatureResistance, &m.Circuit.CircuitResistance, &m.GearRatio, &airSpeed})
         if (!in.Double(*v) || !std::isfinite(*v))
             return 0;
+    if (LongClimb(m))
+        return 0;
     StartUpPropeller(m.Propeller, PropellerFrom(in));
 
     double current = -1, motorRpm = -1, propRps = -1, thrust = -1, efficiency = -1;
