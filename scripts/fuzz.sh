@@ -4,6 +4,7 @@
 #   scripts/fuzz.sh TARGET [libFuzzer options]      TARGET: files number_text motor solve
 #   scripts/fuzz.sh solve -max_total_time=600       ten minutes
 #   scripts/fuzz.sh number_text -runs=1000000       a million inputs
+#   SKYVANE_FUZZ_QUICK=1 scripts/fuzz.sh solve ...  skips searches that may climb for seconds
 # New inputs collect in build-fuzz/corpus/TARGET; a crash, leak or hang is saved as
 # build-fuzz/artifacts/TARGET-crash-* (or -timeout-*), which fuzz_replay_TARGET replays.
 set -euo pipefail
