@@ -24,8 +24,8 @@ double Number(const std::string& name, const std::string& text)
 {
     try {
         return ParseNumber(text);
-    } catch (const ConvertError&) {
-        throw ArgumentError(name + ": '" + text + "' is not a number");
+    } catch (const ConvertError& e) {
+        throw ArgumentError(name + ": " + e.what()); // the windows' conversion message
     }
 }
 

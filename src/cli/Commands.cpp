@@ -6,6 +6,7 @@
 #include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Aerofoil.h"
+#include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
 #include "files/DataFiles.h"
@@ -66,7 +67,7 @@ Setup ReadSetup(const std::vector<ParsedOption>& options)
         else if (o.Name == "--prop-file")
             ApplyPropellerFile(setup.Propeller, o.Text);
         else if (o.Name == "--gear")
-            setup.Drive.GearRatio = o.First / o.Second;
+            setup.Drive.GearRatio = Div(o.First, o.Second); // 1e308:1e-308 overflows
         else if (!ApplyPropellerOption(setup.Propeller, o))
             ApplyMotorOption(setup.Drive, o);
     }
@@ -259,6 +260,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     if (command == "compare")
         return Compare(rest, out);
     throw ArgumentError(command + ": unknown command (see --help)");
+}
+
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    try {
+        return Run(args, out);
+    } catch (const ArgumentError& e) {
+        err << "skyvane-cli: " << OneLine(e.what()) << "\n";
+    } catch (const Fault& e) {
+        err << "skyvane-cli: " << OneLine(e.what()) << "\n";
+    }
+    return 2;
 }
 
 } // namespace skyvane::cli

@@ -10,4 +10,7 @@ namespace skyvane::cli {
 // ArgumentError, calculation and file faults throw skyvane::Fault.
 int Run(const std::vector<std::string>& args, std::ostream& out);
 
+// Run for the program: a bad argument or a fault becomes one line on `err` and exit status 2.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
 } // namespace skyvane::cli

@@ -15,6 +15,8 @@ namespace skyvane::cli {
 
 std::string ShortestText(double value)
 {
+    if (value == 0)
+        value = 0; // no "-0"
     char buffer[64];
     auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
     (void)ec;
@@ -25,11 +27,33 @@ std::string JsonNumber(double value)
 {
     if (!std::isfinite(value))
         return "null";
+    if (value == 0)
+        value = 0; // no "-0"
     char buffer[64];
     auto [end, ec] =
         std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 17);
     (void)ec;
     return std::string(buffer, end);
+}
+
+std::string OneLine(std::string_view message)
+{
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string line;
+    for (const char c : message) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '\n')
+            line += "\\n";
+        else if (c == '\r')
+            line += "\\r";
+        else if (c == '\t')
+            line += "\\t";
+        else if (u < 0x20 || u == 0x7F)
+            line += std::string("\\x") + Hex[u >> 4] + Hex[u & 0xF];
+        else
+            line += c;
+    }
+    return line;
 }
 
 void WriteJsonObject(std::ostream& out,

@@ -6,6 +6,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace skyvane::cli {
 
@@ -14,6 +15,10 @@ std::string ShortestText(double value);
 
 // 17 significant digits, so the value reads back exactly.
 std::string JsonNumber(double value);
+
+// The message with its control characters escaped (\n, \t, \x1b), so that an error repeating a
+// typed value or a file name stays on one line.
+std::string OneLine(std::string_view message);
 
 // Writes {"key": value, ...} from pairs of key and already formatted value.
 void WriteJsonObject(std::ostream& out,

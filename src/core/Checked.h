@@ -16,11 +16,9 @@ inline constexpr const char* InvalidOperationText = "Invalid floating point oper
 // The value itself, or a fault when it is infinite or not a number.
 inline double Finite(double value)
 {
-    if (std::isnan(value))
-        throw ArithmeticFault(InvalidOperationText);
-    if (std::isinf(value))
-        throw ArithmeticFault(OverflowText);
-    return value;
+    if (std::isfinite(value)) [[likely]] // one comparison on the path every result takes
+        return value;
+    throw ArithmeticFault(std::isnan(value) ? InvalidOperationText : OverflowText);
 }
 
 // numerator / denominator, faulting as the floating-point unit would with its exceptions unmasked:

@@ -1,6 +1,7 @@
 #include "core/Maths.h"
 
 #include "core/Aerofoil.h"
+#include "core/Checked.h"
 #include "core/Momentum.h"
 #include "core/Planform.h"
 
@@ -40,12 +41,15 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
     const double V = AirSpeed;
     const double dr = p.Diameter / (2 * StationCount);
     const double r = dr * i;
+    // The solver passes speeds of its own, which a wild gear ratio or motor can make overflow
+    // or vanish; every step that can go non-finite faults there rather than feeding NaN on (an
+    // infinite Vr overflows W2).
     const double Vr = r * 2 * Pi * n;
-    const double phi = std::atan(V / Vr);
+    const double phi = std::atan(Div(V, Vr));
     const double pitch = LocalPitch(p, i);
     const double theta = std::atan(pitch / (r * 2 * Pi));
     const double alpha = (theta - phi) * 180 * (1 / Pi);
-    const double W2 = V * V + Vr * Vr;
+    const double W2 = Finite(V * V + Vr * Vr);
     const int Re =
         p.AutoReynolds ? ReynoldsNumber(p.Density, p.BladeWidth, std::sqrt(W2)) : p.FixedReynolds;
     FoilCoefficients(p.Foil, p.Section, Re, alpha, p.LiftCoeff, p.DragCoeff);
@@ -60,12 +64,12 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
     }
 
     if (i > p.SpinnerStations) {
-        const double q =
-            p.Density * dr * p.BladeWidth * p.ChordRatio[static_cast<std::size_t>(i)] * 0.5 * W2;
-        const double dL = CL * q * F;
-        const double dD = (CD + CDi) * q;
-        dThrust = dL * std::cos(phi) - dD * std::sin(phi);
-        dTorque = (dD * std::cos(phi) + dL * std::sin(phi)) * r;
+        const double q = Finite(p.Density * dr * p.BladeWidth *
+                                p.ChordRatio[static_cast<std::size_t>(i)] * 0.5 * W2);
+        const double dL = Finite(CL * q * F);
+        const double dD = Finite((CD + CDi) * q);
+        dThrust = Finite(dL * std::cos(phi) - dD * std::sin(phi));
+        dTorque = Finite((dD * std::cos(phi) + dL * std::sin(phi)) * r);
     } else {
         dThrust = 0;
         dTorque = 0;
@@ -88,14 +92,17 @@ void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, dou
         T += dT;
         Q += dQ;
     }
+    // A sum of finite elements that overflows stays infinite to the end.
+    T = Finite(T);
+    Q = Finite(Q);
     if (T <= 0)
         T = 0;
     if (Q <= 0)
         Q = 0;
-    Thrust = T * p.BladeCount;
-    Torque = Q * p.BladeCount;
-    Power = Torque * 2 * Pi * RevsPerSec;
-    Efficiency = Power <= 0 ? 0 : Thrust * AirSpeed * 100 / Power;
+    Thrust = Finite(T * p.BladeCount);
+    Torque = Finite(Q * p.BladeCount);
+    Power = Finite(Torque * 2 * Pi * RevsPerSec);
+    Efficiency = Power <= 0 ? 0 : Div(Finite(Thrust * AirSpeed * 100), Power);
 }
 
 StationReading StationReynolds(PropellerState& p, int Station)

@@ -2,6 +2,7 @@
 
 #include "core/Faults.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -22,6 +23,63 @@ std::string StripTrailingZeros(std::string digits)
     while (digits.size() > 1 && digits.back() == '0')
         digits.pop_back();
     return digits;
+}
+
+// The magnitude's decimal exponent and significant digits (no leading or trailing zeros) of a
+// number text that passed ValidationCode, blanks and sign removed. Exponents are held to
+// +-1e9 so that any length of exponent digits stays in range.
+struct DecimalForm {
+    int Exponent = 0;
+    std::string Digits;
+};
+
+DecimalForm Decompose(std::string_view number)
+{
+    DecimalForm form;
+    long long integerDigits = 0, index = 0, firstSignificant = -1;
+    bool seenPoint = false;
+    std::size_t i = 0;
+    for (; i < number.size() && (IsDigit(number[i]) || number[i] == '.'); ++i) {
+        if (number[i] == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (!seenPoint)
+            ++integerDigits;
+        if (firstSignificant < 0 && number[i] != '0')
+            firstSignificant = index;
+        if (firstSignificant >= 0)
+            form.Digits += number[i];
+        ++index;
+    }
+    long long exponent = 0;
+    if (i < number.size()) { // 'E' or 'e', then an optional sign and digits
+        ++i;
+        const bool negative = number[i] == '-';
+        if (number[i] == '+' || number[i] == '-')
+            ++i;
+        for (; i < number.size(); ++i)
+            exponent = std::min(exponent * 10 + (number[i] - '0'), 1'000'000'000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    form.Exponent = static_cast<int>(std::clamp(exponent + integerDigits - 1 - firstSignificant,
+                                                -2'000'000'000LL, 2'000'000'000LL));
+    form.Digits = StripTrailingZeros(form.Digits);
+    return form;
+}
+
+// A number text beyond the range of a double. One that underflows reads as 0. The general format
+// of the largest double rounds it up to 1.79769313486232E308, just past the range; that text and
+// anything below it still read as the largest double, so every shown value reads back.
+double OutOfRange(std::string_view number, bool negative, const ConvertError& refusal)
+{
+    const DecimalForm form = Decompose(number);
+    if (form.Digits.empty() || form.Exponent < 0)
+        return 0;
+    if (form.Exponent == 308 && form.Digits <= "179769313486232")
+        return negative ? -std::numeric_limits<double>::max() : std::numeric_limits<double>::max();
+    throw refusal;
 }
 
 } // namespace
@@ -105,15 +163,20 @@ int ValidationCode(std::string_view text)
 
 double ParseNumber(std::string_view text)
 {
+    const ConvertError refusal("'" + std::string(text) + "' is not a valid floating point value");
     if (ValidationCode(text) != 0)
-        throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+        throw refusal;
     std::size_t i = text.find_first_not_of(' ');
     if (text[i] == '+')
         ++i;
     double value = 0;
     auto [ptr, ec] = std::from_chars(text.data() + i, text.data() + text.size(), value);
+    if (ec == std::errc::result_out_of_range && ptr == text.data() + text.size()) {
+        const bool negative = text[i] == '-';
+        return OutOfRange(text.substr(negative ? i + 1 : i), negative, refusal);
+    }
     if (ec != std::errc() || ptr != text.data() + text.size())
-        throw ConvertError("'" + std::string(text) + "' is not a valid floating point value");
+        throw refusal;
     return value;
 }
 

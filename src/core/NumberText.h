@@ -19,8 +19,9 @@ std::string FormatGeneral(double value);
 // too early, so an empty text gives 1).
 int ValidationCode(std::string_view text);
 
-// The number of a text that passes ValidationCode; ConvertError otherwise, or when it is out of
-// the range of a double.
+// The number of a text that passes ValidationCode; ConvertError otherwise, or when its magnitude
+// is above the largest double. A magnitude below the smallest double reads as 0, and the general
+// format of every finite double reads back (the largest one's 15 digits round up past the range).
 double ParseNumber(std::string_view text);
 
 // A whole decimal number: optional leading blanks, optional sign, digits, nothing else. Values

@@ -81,7 +81,9 @@ struct SaveFault {
     std::size_t FailAfterBytes = std::numeric_limits<std::size_t>::max();
 };
 
-// Replaces the file only when every byte is written; FileError naming the file otherwise.
+// Replaces the file only when every byte is written; FileError naming the file otherwise. A
+// symbolic link is followed and stays a link; the replaced file's permissions and, where the
+// process may, its owner pass to the new contents.
 void SaveFileSafely(const std::string& path, const Bytes& bytes, const SaveFault& fault = {});
 
 PropellerRecord ReadPropellerFile(const std::string& path);

@@ -1,5 +1,6 @@
 #include "matching/Linker.h"
 
+#include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
 
@@ -7,10 +8,40 @@
 
 namespace skyvane {
 
+namespace {
+
+// The search climbs in steps of 500 RPM and, with a positive circuit resistance, stops at the
+// latest one step past the motor's no-load speed at the battery voltage. The motor and battery
+// windows' spin ranges (30000 RPM per volt, 3000 V) keep that speed below 9e7 RPM, and the
+// slowest such search takes under 200,000 iterations, about a second. A motor that spins faster
+// (a typed or filed voltage of 1e11 V, a negative no-load current) would climb for hours, so it is
+// refused before the first step; 1e8 leaves every motor the windows can set up searching as
+// before. A negative resistance lets the trial speed climb past any no-load speed: the same
+// ceiling stops that climb.
+constexpr double SearchCeilingRpm = 1e8;
+
+// Backstop for whatever the rules above miss. Below the ceiling the climb takes at most 200,000
+// iterations and each later turn halves the step, bracketing the balance with a couple of
+// iterations per halving; a search five times longer than the longest climb is not converging.
+constexpr long SearchIterationLimit = 1'000'000;
+
+void RefuseUnendingSearch(const Model& m)
+{
+    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    if (noLoadRpm > SearchCeilingRpm)
+        throw ArithmeticFault("The motor's no-load speed of " + FormatGeneral(noLoadRpm) +
+                              " RPM is beyond the " + FormatGeneral(SearchCeilingRpm) +
+                              " RPM the operating point search can reach");
+}
+
+} // namespace
+
 void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
                          double AirSpeed, double& Thrust, double& Efficiency, int& Code,
                          std::vector<SolveStep>* trace)
 {
+    RefuseUnendingSearch(m);
+    long iterations = 0;
     int code = Searching;
     double N = 0;
     double S = 500;
@@ -25,13 +56,13 @@ void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& Pr
             ++restarts;
         }
         MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
-        n = Nm * m.GearRatio * (1.0 / 60);
+        n = Finite(Nm * m.GearRatio * (1.0 / 60));
         PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
-        const double load = Qp * m.GearRatio;
+        const double load = Finite(Qp * m.GearRatio);
         if (trace)
             trace->push_back({N, Qm, load});
 
-        if (RoundHalfEven(Qm * 10000) == RoundHalfEven(load * 10000))
+        if (RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000)))
             code = Balanced;
         if (Qm > load && S < 0)
             S = -S * 0.5; // torque to spare: search upwards with half the step
@@ -43,12 +74,18 @@ void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& Pr
             code = Racing;
         if (restarts > 5)
             code = Stalling;
+        if (code == Searching && std::trunc(N) > SearchCeilingRpm)
+            throw ArithmeticFault("The operating point search passed " +
+                                  FormatGeneral(SearchCeilingRpm) + " RPM without a balance");
+        if (code == Searching && ++iterations >= SearchIterationLimit)
+            throw ArithmeticFault("The operating point search did not end within " +
+                                  FormatWhole(SearchIterationLimit) + " iterations");
     }
     Current = I;
     MotorRpm = Nm;
     PropRevsPerSec = n;
     Thrust = code == Balanced ? T : 0;
-    Efficiency = Pin > 0 ? 100 * AirSpeed * Thrust / Pin : 0;
+    Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
     Code = code;
 }
 

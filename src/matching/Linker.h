@@ -25,6 +25,9 @@ struct SolveStep {
 // overrides an earlier one. On Racing and Stalling the thrust and efficiency are 0, the current
 // and speeds those of the last iteration. Efficiency is thrust power over electrical input power
 // [%]. The propeller's own results (Thrust, Torque, Power, Efficiency) are left untouched.
+// ArithmeticFault, naming the cause, for a search that could not end in reasonable time (a
+// no-load speed beyond 1e8 RPM, refused before the first step; a climb past that speed) and for
+// any value that goes non-finite on the way.
 void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
                          double AirSpeed, double& Thrust, double& Efficiency, int& Code,
                          std::vector<SolveStep>* trace = nullptr);

@@ -1,5 +1,6 @@
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
+#include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Faults.h"
 #include "files/DataFiles.h"
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +119,66 @@ TEST(Cli, ExitStatusAndOneLineError)
     const int status = pclose(pipe);
     EXPECT_EQ(WEXITSTATUS(status), 2);
     EXPECT_EQ(output, "skyvane-cli: --tip: 151 is outside 0..150\n");
+}
+
+TEST(Cli, FaultsAndBadTextsEndInOneLineAndStatusTwo)
+{
+    // Each once hung, printed null with status 0, or broke its error over two lines.
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{"solve", "--gear", "1e300:1", "--no-load-current", "-1e9", "--armature", "-0.14"},
+         "Floating point overflow"},
+        {{"solve", "--gear", "1e308:1e-308"}, "Floating point overflow"},
+        {{"solve", "--emf", "99999999999"}, "no-load speed of 206499999997588 RPM"},
+        {{"solve", "--no-load-current", "-1e9", "--gear", "1:1000000"}, "no-load speed"},
+        {{"sweep", "--emf", "1e20"}, "no-load speed"},
+        {{"motor", "--rpm", "1e309"}, "--rpm: '1e309' is not a valid floating point value"},
+        {{"prop", "--kmh", "1\n2"}, "--kmh: '1\\n2' is not a whole number"},
+        {{"show", "a\nb\x1b[2J.md"}, "Cannot open file 'a\\nb\\x1b[2J.md'"},
+        {{"fly\tto\rthe moon"}, "fly\\tto\\rthe moon: unknown command"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(Main(c.args, out, err), 2) << c.says;
+        EXPECT_EQ(out.str(), "") << c.says;
+        const std::string line = err.str();
+        EXPECT_EQ(line.rfind("skyvane-cli: ", 0), 0u) << line;
+        EXPECT_NE(line.find(c.says), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+        EXPECT_EQ(std::count_if(line.begin(), line.end(),
+                                [](unsigned char ch) { return ch < 0x20 && ch != '\n'; }),
+                  0)
+            << line;
+    }
+}
+
+TEST(Cli, NegativeZeroPrintsAsZero)
+{
+    for (const auto& number : {"-0", "-0.0", "-1e-400"}) {
+        const std::string text = RunCli({"motor", "--rpm", number});
+        EXPECT_NE(text.find("rpm: 0\n"), std::string::npos) << text;
+        EXPECT_NE(text.find("efficiency_pct: 0\n"), std::string::npos) << text;
+        EXPECT_EQ(text.find("-0"), std::string::npos) << text;
+        const auto json = JsonFields(RunCli({"motor", "--rpm", number, "--json"}));
+        EXPECT_EQ(json.at("rpm"), "0");
+        EXPECT_EQ(json.at("efficiency_pct"), "0");
+    }
+    EXPECT_EQ(ShortestText(-0.0), "0");
+    EXPECT_EQ(JsonNumber(-0.0), "0");
+}
+
+TEST(Cli, UnderflowReadsAsZeroAndTheLargestDoubleReadsBack)
+{
+    EXPECT_EQ(RunCli({"motor", "--rpm", "1e-400"}), RunCli({"motor", "--rpm", "0"}));
+    std::ostringstream out;
+    try {
+        skyvane::cli::Run({"motor", "--rpm", "-1.79769313486232E308"}, out);
+        ADD_FAILURE() << "no fault";
+    } catch (const ArithmeticFault&) {
+        // read as the largest double; the motor then overflows on it
+    }
 }
 
 namespace {

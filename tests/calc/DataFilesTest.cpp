@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <fstream>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace skyvane;
 namespace fs = std::filesystem;
 
@@ -147,6 +150,66 @@ TEST_F(DataFiles, FailedSaveKeepsThePreviousFile)
     huge.NoLoadRpm = 1e300;
     EXPECT_THROW(WriteMotorFile(Path("keep.md"), huge), ArithmeticFault);
     EXPECT_EQ(ReadRaw("keep.md"), Bytes(54, 0x81));
+}
+
+TEST_F(DataFiles, SaveThroughSymbolicLinksWritesTheirTarget)
+{
+    fs::create_directories(dir / "data" / "deep");
+    WriteRaw("data/deep/motor.md", Bytes(54, 0x81));
+    fs::create_symlink("data/deep/motor.md", dir / "relative.md");
+    fs::create_symlink(dir / "relative.md", dir / "chain.md"); // a link to a link
+    fs::create_symlink("deep/missing.md", dir / "data" / "dangling.md");
+
+    MotorRecord r;
+    r.RpmPerVolt = 1500;
+    for (const char* link : {"relative.md", "chain.md"}) {
+        r.NoLoadRpm += 1000;
+        WriteMotorFile(Path(link), r);
+        EXPECT_TRUE(fs::is_symlink(dir / link)) << link;
+        EXPECT_EQ(ReadMotorFile(Path("data/deep/motor.md")).NoLoadRpm, r.NoLoadRpm) << link;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "relative.md"));
+
+    WriteMotorFile(Path("data/dangling.md"), r); // the link names a file still to be made
+    EXPECT_TRUE(fs::is_symlink(dir / "data" / "dangling.md"));
+    EXPECT_EQ(ReadMotorFile(Path("data/deep/missing.md")).RpmPerVolt, 1500);
+
+    fs::create_symlink("loop2.md", dir / "loop1.md");
+    fs::create_symlink("loop1.md", dir / "loop2.md");
+    EXPECT_THROW(WriteMotorFile(Path("loop1.md"), r), FileError);
+    EXPECT_EQ(
+        std::distance(fs::recursive_directory_iterator(dir), fs::recursive_directory_iterator{}), 9)
+        << "a temporary file was left behind";
+}
+
+TEST_F(DataFiles, SaveKeepsTheReplacedFilesPermissions)
+{
+    for (const auto perms : {fs::perms(0600), fs::perms(0640), fs::perms(0755), fs::perms(0604)}) {
+        WriteRaw("kept.bd", Bytes(24, 0));
+        fs::permissions(Path("kept.bd"), perms);
+        WriteBatteryFile(Path("kept.bd"), {6, 1.2, 0.01, 0.02});
+        EXPECT_EQ(fs::status(Path("kept.bd")).permissions(), perms)
+            << std::oct << static_cast<unsigned>(perms);
+        EXPECT_EQ(ReadBatteryFile(Path("kept.bd")).CellCount, 6);
+    }
+    // A new file gets what the user's umask leaves, as any other program's would.
+    WriteRaw("reference.bd", Bytes(24, 0));
+    WriteBatteryFile(Path("new.bd"), {6, 1.2, 0.01, 0.02});
+    EXPECT_EQ(fs::status(Path("new.bd")).permissions(),
+              fs::status(Path("reference.bd")).permissions());
+}
+
+TEST_F(DataFiles, SaveKeepsTheReplacedFilesOwner)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only the superuser can give a file to someone else";
+    WriteRaw("owned.pd", Bytes(48, 0));
+    ASSERT_EQ(::chown(Path("owned.pd").c_str(), 4321, 4322), 0);
+    WritePropellerFile(Path("owned.pd"), PropellerRecord{});
+    struct stat st {};
+    ASSERT_EQ(::stat(Path("owned.pd").c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 4321u);
+    EXPECT_EQ(st.st_gid, 4322u);
 }
 
 TEST(SpinPosition, LowSixteenBitsWithinTheRange)

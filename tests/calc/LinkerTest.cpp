@@ -1,5 +1,6 @@
 // The operating point of the start-up motor and propeller, and the linked sweep.
 
+#include "core/Faults.h"
 #include "core/Maths.h"
 #include "matching/Linker.h"
 
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <string>
 
 using namespace skyvane;
 
@@ -122,6 +125,141 @@ TEST(SolveOperatingPoint, StallingAfterTheSixthRestart)
             ++restarts;
     }
     EXPECT_GE(restarts, 5);
+}
+
+namespace {
+
+// The fault a solve ends in, with the iterations it ran before it; empty when it ends normally.
+struct Refusal {
+    std::string message;
+    std::vector<SolveStep> trace;
+};
+
+Refusal SolveExpectingFault(Model& m)
+{
+    Refusal r;
+    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
+    int code = 0;
+    try {
+        SolveOperatingPoint(m, current, motorRpm, propRps, 5 * Kmh, thrust, efficiency, code,
+                            &r.trace);
+    } catch (const ArithmeticFault& e) {
+        r.message = e.what();
+    }
+    return r;
+}
+
+} // namespace
+
+TEST(SolveOperatingPoint, NonFiniteValuesFaultInsteadOfSearchingOn)
+{
+    // A NaN torque makes every comparison false: the step never turns and the search would climb
+    // for ever. Each case must end in the arithmetic fault of the step that went non-finite.
+    const struct {
+        const char* name;
+        void (*spoil)(Model&);
+    } cases[] = {
+        {"propeller speed beyond any integration",
+         [](Model& m) {
+             m.GearRatio = 1e300;
+             m.Motor.NoLoadCurrent = -1e9;
+             m.Circuit.ArmatureResistance = -0.14;
+         }},
+        {"infinite gear ratio", [](Model& m) { m.GearRatio = HUGE_VAL; }},
+        {"gear ratio that stops the propeller",
+         [](Model& m) { m.GearRatio = std::numeric_limits<double>::denorm_min(); }},
+        {"motor whose no-load speed is exactly 0 RPM", // the propeller's V / Vr divides by 0
+         [](Model& m) {
+             m.Motor.BatteryEmf = m.Circuit.ArmatureResistance * m.Motor.NoLoadCurrent;
+         }},
+    };
+    for (const auto& c : cases) {
+        Model m = StartUpModel();
+        c.spoil(m);
+        const Refusal r = SolveExpectingFault(m);
+        EXPECT_FALSE(r.message.empty()) << c.name;
+        EXPECT_LE(r.trace.size(), 1u) << c.name; // the first iteration already faults
+    }
+}
+
+TEST(SolveOperatingPoint, RefusesAtOnceASearchThatCouldNotEnd)
+{
+    // The climb in steps of 500 RPM ends only at a balance or past the no-load speed; these
+    // motors would climb for minutes to hours.
+    const struct {
+        const char* name;
+        void (*spoil)(Model&);
+    } cases[] = {
+        {"battery of 1e11 V", [](Model& m) { m.Motor.BatteryEmf = 99999999999; }},
+        {"negative no-load current, propeller geared down a million times",
+         [](Model& m) {
+             m.Motor.NoLoadCurrent = -1e9;
+             m.GearRatio = 1e-6;
+         }},
+        {"motor file with a battery of 1e20 V", [](Model& m) { m.Motor.BatteryEmf = 1e20; }},
+    };
+    for (const auto& c : cases) {
+        Model m = StartUpModel();
+        c.spoil(m);
+        const Refusal r = SolveExpectingFault(m);
+        EXPECT_NE(r.message.find("no-load speed"), std::string::npos)
+            << c.name << ": " << r.message;
+        EXPECT_TRUE(r.trace.empty()) << c.name;
+
+        Sweep sweep;
+        EXPECT_THROW(SweepAirSpeed(m, sweep), ArithmeticFault) << c.name;
+        EXPECT_EQ(sweep.Count, 1) << c.name;
+    }
+}
+
+TEST(SolveOperatingPoint, ClimbWithoutANoLoadSpeedStopsAtTheCeiling)
+{
+    // A negative resistance makes the current grow with the speed, so the motor never reaches a
+    // no-load speed that would end the climb.
+    Model m = StartUpModel();
+    m.Motor.NoLoadCurrent = -1e9;
+    m.Circuit.ArmatureResistance = -0.14;
+    m.GearRatio = 1e-6;
+    const Refusal r = SolveExpectingFault(m);
+    EXPECT_NE(r.message.find("without a balance"), std::string::npos) << r.message;
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_GT(r.trace.back().TrialRpm, 1e8);
+    EXPECT_LE(r.trace.back().TrialRpm, 1e8 + 500);
+}
+
+TEST(SolveOperatingPoint, WindowRangeExtremesSearchAsBefore)
+{
+    // The fastest motor the motor and battery windows' spin ranges set up (30000 RPM per volt at
+    // 3000 V) behind the gearing window's lowest ratio: the slowest search they can start.
+    Model m = StartUpModel();
+    m.Motor.RpmPerVolt = 30000;
+    m.Motor.BatteryEmf = 3000;
+    m.GearRatio = 1.0 / 9999;
+    const double noLoad = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    EXPECT_GT(noLoad, 8.99e7);
+
+    const Solution s = Solve(m, 5 * Kmh);
+    EXPECT_EQ(s.code, Balanced);
+    EXPECT_LT(s.motorRpm, noLoad);
+    EXPECT_GT(s.thrust, 0);
+    EXPECT_NEAR(s.trace.back().MotorTorque, s.trace.back().PropellerTorqueAtMotor, 1e-4);
+    // The whole climb in steps of 500 RPM up to the first turn (or the balance), as the search
+    // always ran.
+    const auto turn = std::find_if(s.trace.begin(), s.trace.end(), [](const SolveStep& step) {
+        return step.MotorTorque < step.PropellerTorqueAtMotor;
+    });
+    const auto climb = static_cast<std::size_t>(turn - s.trace.begin()) + (turn != s.trace.end());
+    EXPECT_GT(climb, 170000u);
+    for (std::size_t i = 0; i < climb; ++i)
+        ASSERT_EQ(s.trace[i].TrialRpm, 500.0 * double(i + 1)) << i;
+
+    // The battery window's lowest armature resistance: too light a load, racing at the no-load
+    // speed.
+    m.Circuit.ArmatureResistance = 0.0005;
+    const Solution racing = Solve(m, 5 * Kmh);
+    EXPECT_EQ(racing.code, Racing);
+    EXPECT_EQ(racing.motorRpm, RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent));
+    EXPECT_GT(racing.motorRpm, 8.99e7);
 }
 
 TEST(SweepAirSpeed, StartUpSystem)

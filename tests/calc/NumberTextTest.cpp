@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
+#include <limits>
 
 using namespace skyvane;
 
@@ -56,6 +59,74 @@ TEST(NumberText, ParseNumberAcceptsExactlyWhatValidationAccepts)
     EXPECT_THROW(ParseNumber("1,5"), ConvertError);
     EXPECT_THROW(ParseNumber(""), ConvertError);
     EXPECT_THROW(ParseNumber("1e999"), ConvertError);
+}
+
+TEST(NumberText, BeyondTheRangeUnderflowReadsAsZeroAndOverflowIsRefused)
+{
+    constexpr double Max = std::numeric_limits<double>::max();
+    const struct {
+        const char* text;
+        double value; // NAN: refused
+    } cases[] = {
+        {"1e-400", 0},
+        {"-1e-400", 0},
+        {"2.4e-324", 0}, // below half the smallest denormal
+        {"0.000001e-320", 0},
+        {"00012e-999999999999999999999", 0},
+        {"4.94065645841247E-324", std::numeric_limits<double>::denorm_min()},
+        {"1.79769313486232E308", Max}, // the general format of the largest double
+        {"-1.79769313486232E308", -Max},
+        {"  +0.179769313486232e309", Max},
+        {"179769313486231.9999e294", Max},
+        {"1.79769313486232000001E308", NAN},
+        {"1.79769313486233E308", NAN},
+        {"1e309", NAN},
+        {"-1e309", NAN},
+        {"1e99999999999999999999", NAN},
+        {"1000000e303", NAN},
+    };
+    for (const auto& c : cases) {
+        if (std::isnan(c.value)) {
+            try {
+                ParseNumber(c.text);
+                ADD_FAILURE() << c.text << " accepted";
+            } catch (const ConvertError& e) {
+                EXPECT_EQ(e.what(),
+                          "'" + std::string(c.text) + "' is not a valid floating point value");
+            }
+        } else {
+            EXPECT_EQ(ValidationCode(c.text), 0) << c.text;
+            EXPECT_EQ(ParseNumber(c.text), c.value) << c.text;
+        }
+    }
+}
+
+TEST(NumberText, GeneralFormatOfEveryFiniteDoubleReadsBack)
+{
+    constexpr auto Limits = std::numeric_limits<double>();
+    std::vector<double> values = {Limits.max(),
+                                  Limits.min(),
+                                  Limits.denorm_min(),
+                                  Limits.epsilon(),
+                                  3 * Limits.denorm_min(),
+                                  1e-5,
+                                  9.99999999999999e14,
+                                  1e15,
+                                  2.2250738585072e-308};
+    // Every binary exponent, with a few fractions each, including the denormals.
+    for (int e = -1074; e <= 1023; ++e)
+        for (double m : {1.0, 1.1, 1.5, 1.9999999999999998})
+            values.push_back(std::ldexp(m, e));
+    for (const double v : values) {
+        for (const double x : {v, -v}) {
+            const std::string text = FormatGeneral(x);
+            ASSERT_EQ(ValidationCode(text), 0) << text;
+            double back = 0;
+            ASSERT_NO_THROW(back = ParseNumber(text)) << text;
+            // 15 significant digits, and the rounding to the denormal grid below 2^-1022.
+            EXPECT_LE(std::abs(back - x), std::abs(x) * 6e-15 + Limits.denorm_min()) << text;
+        }
+    }
 }
 
 TEST(NumberText, ParseWholeTakesOnlyWholeDecimalNumbers)

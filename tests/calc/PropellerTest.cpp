@@ -1,5 +1,6 @@
 // Worked examples of the whole propeller calculation, with the built-in polars.
 
+#include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/Planform.h"
 
@@ -151,6 +152,34 @@ TEST(BladeElement, StationsOfTheStartUpPropeller)
     BladeElement(p, 75, dT, dQ, p.RevsPerSec, p.AirSpeed);
     EXPECT_EQ(dT, 0);
     EXPECT_EQ(dQ, 0);
+}
+
+TEST(PropellerPerformance, SpeedsThatGoNonFiniteFaultWhereTheyArise)
+{
+    // The solver hands over speeds of its own; a wild gear ratio makes them overflow or vanish.
+    const struct {
+        double revsPerSec, airSpeed;
+        const char* fault;
+    } cases[] = {
+        {1e300, 5, OverflowText},     // rotational speed squared
+        {5, 1e300, OverflowText},     // air speed squared
+        {1e-320, 5, OverflowText},    // V / Vr for a denormal rotational speed
+        {0, 5, DivisionByZeroText},   // a propeller standing still in the air stream
+        {0, 0, InvalidOperationText}, // 0 / 0
+        {1e150, 0, OverflowText},     // forces still fit, the power does not
+        {-1e300, 5, OverflowText},    // backwards
+    };
+    for (const auto& c : cases) {
+        PropellerState p = StartUp();
+        double thrust = -1, torque = -1, power = -1, efficiency = -1;
+        try {
+            PropellerPerformance(p, thrust, torque, power, c.revsPerSec, c.airSpeed, efficiency);
+            ADD_FAILURE() << c.revsPerSec << " rev/s, " << c.airSpeed << " m/s: no fault, thrust "
+                          << thrust << ", torque " << torque;
+        } catch (const ArithmeticFault& e) {
+            EXPECT_STREQ(e.what(), c.fault) << c.revsPerSec << " rev/s, " << c.airSpeed << " m/s";
+        }
+    }
 }
 
 TEST(StationReynolds, GaugeFollowsTheTrueTipSpeed)

@@ -1,0 +1,94 @@
+// SolveOperatingPoint on raw finite doubles for the motor, circuit, gear ratio and air speed,
+// with a propeller picked from the main window's ranges by the bytes that follow. The search
+// ends with one of its three codes and finite outputs, or in ArithmeticFault, and never hangs.
+//
+// A search may legitimately climb 200,000 steps, seconds under the sanitizers, and the fuzzer
+// likes such inputs; SKYVANE_FUZZ_QUICK=1 in the environment skips them (a no-load speed above
+// 1e5 RPM, a speed constant or resistance that is not positive), for sessions that try many more
+// gear ratios, air speeds and propellers.
+
+#include "FuzzTarget.h"
+
+#include "core/Faults.h"
+#include "core/Maths.h"
+#include "matching/Linker.h"
+
+#include <cmath>
+#include <cstdlib>
+
+using namespace skyvane;
+using skyvane::fuzz::Require;
+
+// The slowest search the windows can start takes about a second unsanitized; sanitizers make it
+// several times slower.
+const unsigned skyvane::fuzz::BudgetSeconds = 30;
+
+namespace {
+
+int InRange(std::uint8_t byte, int min, int max)
+{
+    return min + byte % (max - min + 1);
+}
+
+PropellerSetup PropellerFrom(skyvane::fuzz::Reader& in)
+{
+    PropellerSetup s;
+    const std::uint8_t flags = in.Byte(0);
+    s.Inputs.Device = (flags & 1) ? DeviceKind::DuctedFan : DeviceKind::Propeller;
+    s.Inputs.AutoReynolds = flags & 2;
+    s.Water = flags & 4;
+    s.Inputs.CutSpinner = !(flags & 8);
+    s.Inputs.BladeCount = InRange(in.Byte(1), 1, 10);
+    s.Section = InRange(in.Byte(0), 1, 8);
+    s.Inputs.BladeStyle = InRange(in.Byte(2), 1, 5);
+    s.Inputs.DiameterMm = 10 * InRange(in.Byte(24), 1, 250); // 10..2500 mm
+    s.Inputs.WidthMm = InRange(in.Byte(18), 5, 255);
+    s.Inputs.PitchMm = 10 * InRange(in.Byte(14), 1, 250); // 10..2500 mm
+    s.Inputs.TipPct = InRange(in.Byte(100), 0, 150);
+    s.Inputs.RootPct = InRange(in.Byte(100), 0, 150);
+    s.Inputs.Rpm = 120 * InRange(in.Byte(83), 1, 250); // 120..30000
+    s.SpinnerMm = in.Byte(0);
+    return s;
+}
+
+bool LongClimb(const Model& m)
+{
+    static const bool quick = std::getenv("SKYVANE_FUZZ_QUICK") != nullptr;
+    if (!quick)
+        return false;
+    const double resistance = m.Circuit.ArmatureResistance + m.Circuit.CircuitResistance;
+    return !(m.Motor.RpmPerVolt > 0) || !(resistance > 0) ||
+           !(m.Motor.RpmPerVolt * (m.Motor.BatteryEmf - m.Motor.NoLoadCurrent * resistance) <= 1e5);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    skyvane::fuzz::Reader in(data, size);
+    Model m;
+    double airSpeed = 0;
+    for (double* v :
+         {&m.Motor.BatteryEmf, &m.Motor.RpmPerVolt, &m.Motor.NoLoadCurrent, &m.Motor.StallCurrent,
+          &m.Circuit.ArmatureResistance, &m.Circuit.CircuitResistance, &m.GearRatio, &airSpeed})
+        if (!in.Double(*v) || !std::isfinite(*v))
+            return 0;
+    if (LongClimb(m))
+        return 0;
+    StartUpPropeller(m.Propeller, PropellerFrom(in));
+
+    double current = -1, motorRpm = -1, propRps = -1, thrust = -1, efficiency = -1;
+    int code = -1;
+    try {
+        SolveOperatingPoint(m, current, motorRpm, propRps, airSpeed, thrust, efficiency, code);
+    } catch (const ArithmeticFault&) {
+        return 0;
+    }
+    Require(code == Balanced || code == Racing || code == Stalling, "the search ends with a code");
+    for (double v : {current, motorRpm, propRps, thrust, efficiency})
+        Require(std::isfinite(v), "a search that does not fault gives finite outputs");
+    Require(thrust >= 0, "thrust is never negative");
+    if (code != Balanced)
+        Require(thrust == 0 && efficiency == 0, "racing and stalling give no thrust");
+    return 0;
+}
