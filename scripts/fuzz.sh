@@ -2,6 +2,7 @@
 # A fuzzing session: builds the libFuzzer targets with clang and the address and undefined-
 # behaviour sanitizers into build-fuzz/, then runs one target on its seed corpus.
 #   scripts/fuzz.sh TARGET [libFuzzer options]      TARGET: files number_text motor solve
+#                                                     geometry measured
 #   scripts/fuzz.sh solve -max_total_time=600       ten minutes
 #   scripts/fuzz.sh number_text -runs=1000000       a million inputs
 #   SKYVANE_FUZZ_QUICK=1 scripts/fuzz.sh solve ...  skips searches that may climb for seconds
