@@ -2,8 +2,10 @@
 # Installs the Debian 12 packages the build, the tests and the program need, only those missing.
 # Packages named as arguments are installed with them (scripts/fuzz.sh adds clang's).
 set -euo pipefail
+# dpkg-dev and desktop-file-utils serve the package test (the package's dependencies, the desktop
+# entry's validity).
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev xvfb xauth fonts-dejavu-core
-          libgtest-dev libgmock-dev libbenchmark-dev "$@")
+          libgtest-dev libgmock-dev libbenchmark-dev dpkg-dev desktop-file-utils "$@")
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

@@ -109,37 +109,38 @@ std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
     return parsed;
 }
 
+std::string OptionArgument(const OptionSpec& s)
+{
+    switch (s.Kind) {
+    case OptionKind::Whole:
+        return std::to_string(s.Min) + ".." + std::to_string(s.Max);
+    case OptionKind::OnOff:
+        return "on|off";
+    case OptionKind::Number:
+        return "X";
+    case OptionKind::Text:
+        return "FILE";
+    case OptionKind::Ratio:
+        return "P:M";
+    case OptionKind::Choice: {
+        std::string word = s.Name.substr(s.Name.find_first_not_of('-'));
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return word;
+    }
+    case OptionKind::Flag:
+        break;
+    }
+    return {};
+}
+
 std::string OptionsHelp(const std::vector<OptionSpec>& specs)
 {
     std::string out;
     for (const OptionSpec& s : specs) {
         std::string left = "  " + s.Name;
-        switch (s.Kind) {
-        case OptionKind::Whole:
-            left += " " + std::to_string(s.Min) + ".." + std::to_string(s.Max);
-            break;
-        case OptionKind::OnOff:
-            left += " on|off";
-            break;
-        case OptionKind::Number:
-            left += " X";
-            break;
-        case OptionKind::Text:
-            left += " FILE";
-            break;
-        case OptionKind::Ratio:
-            left += " P:M";
-            break;
-        case OptionKind::Choice: {
-            std::string word = s.Name.substr(s.Name.find_first_not_of('-'));
-            for (char& c : word)
-                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            left += " " + word;
-            break;
-        }
-        case OptionKind::Flag:
-            break;
-        }
+        if (const std::string argument = OptionArgument(s); !argument.empty())
+            left += " " + argument;
         left.resize(std::max<std::size_t>(left.size() + 1, 34), ' ');
         out += left + s.Help + "\n";
     }

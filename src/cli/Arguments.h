@@ -40,6 +40,9 @@ extern const OptionSpec JsonOption;
 std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
                                        const std::vector<OptionSpec>& specs);
 
+// The argument an option takes, as the help shows it ("10..10000", "FILE", "P:M"); empty for a
+// flag.
+std::string OptionArgument(const OptionSpec& spec);
 std::string OptionsHelp(const std::vector<OptionSpec>& specs);
 
 } // namespace skyvane::cli

@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/Compare.h"
 #include "cli/Drive.h"
+#include "cli/Manual.h"
 #include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Aerofoil.h"
@@ -18,18 +19,7 @@ namespace skyvane::cli {
 
 namespace {
 
-const char* const Usage = R"(Usage: skyvane-cli COMMAND [OPTIONS]
-
-Commands:
-  prop     thrust, torque, power and efficiency of a propeller or ducted fan
-  polar    lift and drag of a section against angle of attack, as CSV
-  motor    current, torque, input power and efficiency of the motor at a speed
-  solve    the operating point of motor and propeller at the air speed --kmh
-  sweep    the operating point at 1, 2, ... km/h until it fails, as CSV
-  show     the records of a .pd, .md or .bd file
-  compare  the propeller beside measured data: CT, CP, efficiency and the mean errors
-  --help   this text; COMMAND --help lists the command's options
-
+const char* const UsageEnd = R"(
 Every option of a command defaults to the program's start-up value. Bad arguments give a
 one-line error and exit status 2.
 )";
@@ -74,23 +64,18 @@ Setup ReadSetup(const std::vector<ParsedOption>& options)
     return setup;
 }
 
-bool PrintHelp(const std::vector<std::string>& args, std::ostream& out, const char* usage,
-               const std::vector<OptionSpec>& specs)
-{
-    if (!WantsHelp(args))
-        return false;
-    out << usage << "\n\n" << OptionsHelp(specs);
-    return true;
-}
-
-int Prop(const std::vector<std::string>& args, std::ostream& out)
+std::vector<OptionSpec> PropSpecs()
 {
     std::vector<OptionSpec> specs = PropellerOptionSpecs();
     specs.push_back(PropFileOption);
     specs.push_back(MotorFileOption); // read and checked, as for solve
     specs.push_back(JsonOption);
-    if (PrintHelp(args, out, "Usage: skyvane-cli prop [OPTIONS]", specs))
-        return 0;
+    return specs;
+}
+
+int Prop(const std::vector<std::string>& args, std::ostream& out,
+         const std::vector<OptionSpec>& specs)
+{
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     PropellerState p;
     StartUpPropeller(p, setup.Propeller);
@@ -101,13 +86,17 @@ int Prop(const std::vector<std::string>& args, std::ostream& out)
     return 0;
 }
 
-int Motor(const std::vector<std::string>& args, std::ostream& out)
+std::vector<OptionSpec> MotorSpecs()
 {
     std::vector<OptionSpec> specs = MotorOptionSpecs();
     specs.insert(specs.begin(), {"--rpm", OptionKind::Number, 0, 0, "motor speed, RPM (14000)"});
     specs.push_back(JsonOption);
-    if (PrintHelp(args, out, "Usage: skyvane-cli motor [OPTIONS]", specs))
-        return 0;
+    return specs;
+}
+
+int Motor(const std::vector<std::string>& args, std::ostream& out,
+          const std::vector<OptionSpec>& specs)
+{
     const auto options = ParseOptions(args, specs);
     DriveSetup drive;
     double rpm = 14000;
@@ -147,15 +136,16 @@ Model LinkedModel(const Setup& setup)
     return m;
 }
 
-int Solve(const std::vector<std::string>& args, std::ostream& out)
+std::vector<OptionSpec> SolveSpecs()
 {
     std::vector<OptionSpec> specs = LinkedSpecs();
     specs.push_back(JsonOption);
-    if (PrintHelp(args, out,
-                  "Usage: skyvane-cli solve [OPTIONS]\n\nThe propeller runs its start-up "
-                  "sequence at --rpm; the operating point is then solved at --kmh.",
-                  specs))
-        return 0;
+    return specs;
+}
+
+int Solve(const std::vector<std::string>& args, std::ostream& out,
+          const std::vector<OptionSpec>& specs)
+{
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     OperatingPoint point;
@@ -165,14 +155,9 @@ int Solve(const std::vector<std::string>& args, std::ostream& out)
     return 0;
 }
 
-int SweepCommand(const std::vector<std::string>& args, std::ostream& out)
+int SweepCommand(const std::vector<std::string>& args, std::ostream& out,
+                 const std::vector<OptionSpec>& specs)
 {
-    const std::vector<OptionSpec> specs = LinkedSpecs();
-    if (PrintHelp(args, out,
-                  "Usage: skyvane-cli sweep [OPTIONS]\n\nSolves the operating point at 1, 2, ... "
-                  "km/h until 200 km/h, a failed solve or no thrust; prints CSV.",
-                  specs))
-        return 0;
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     Sweep sweep;
@@ -181,11 +166,14 @@ int SweepCommand(const std::vector<std::string>& args, std::ostream& out)
     return 0;
 }
 
-int Show(const std::vector<std::string>& args, std::ostream& out)
+std::vector<OptionSpec> ShowSpecs()
 {
-    const std::vector<OptionSpec> specs = {JsonOption};
-    if (PrintHelp(args, out, "Usage: skyvane-cli show FILE [--json]", specs))
-        return 0;
+    return {JsonOption};
+}
+
+int Show(const std::vector<std::string>& args, std::ostream& out,
+         const std::vector<OptionSpec>& specs)
+{
     std::vector<std::string> rest;
     std::string path;
     for (const auto& a : args) {
@@ -201,18 +189,17 @@ int Show(const std::vector<std::string>& args, std::ostream& out)
     return 0;
 }
 
-int PolarCommand(const std::vector<std::string>& args, std::ostream& out)
+std::vector<OptionSpec> PolarSpecs()
 {
-    const std::vector<OptionSpec> specs = {
+    return {
         {"--section", OptionKind::Whole, 1, SectionCount, "aerofoil section (default 1)"},
         {"--reynolds", OptionKind::Whole, 0, 2147483647, "Reynolds number (default 75000)"},
     };
-    if (WantsHelp(args)) {
-        out << "Usage: skyvane-cli polar [OPTIONS]\n\nPrints alpha,cl,cd for alpha = -20 to 30 "
-               "degrees in steps of 0.25.\n\n"
-            << OptionsHelp(specs);
-        return 0;
-    }
+}
+
+int PolarCommand(const std::vector<std::string>& args, std::ostream& out,
+                 const std::vector<OptionSpec>& specs)
+{
     int section = 1;
     int reynolds = 75000;
     for (const auto& o : ParseOptions(args, specs)) {
@@ -233,7 +220,66 @@ int PolarCommand(const std::vector<std::string>& args, std::ostream& out)
     return 0;
 }
 
+// Every command once: its name, what it does, its usage text and options, and what runs it. The
+// help texts and the manual page are made from this table, so they cannot tell different stories.
+struct Command {
+    const char* Name;
+    const char* Summary;
+    std::string Usage;
+    std::vector<OptionSpec> (*Specs)();
+    int (*Run)(const std::vector<std::string>& args, std::ostream& out,
+               const std::vector<OptionSpec>& specs);
+};
+
+const std::vector<Command>& Commands()
+{
+    static const std::vector<Command> commands = {
+        {"prop", "thrust, torque, power and efficiency of a propeller or ducted fan",
+         "Usage: skyvane-cli prop [OPTIONS]", PropSpecs, Prop},
+        {"polar", "lift and drag of a section against angle of attack, as CSV",
+         "Usage: skyvane-cli polar [OPTIONS]\n\nPrints alpha,cl,cd for alpha = -20 to 30 "
+         "degrees in steps of 0.25.",
+         PolarSpecs, PolarCommand},
+        {"motor", "current, torque, input power and efficiency of the motor at a speed",
+         "Usage: skyvane-cli motor [OPTIONS]", MotorSpecs, Motor},
+        {"solve", "the operating point of motor and propeller at the air speed --kmh",
+         "Usage: skyvane-cli solve [OPTIONS]\n\nThe propeller runs its start-up sequence at "
+         "--rpm; the operating point is then solved at --kmh.",
+         SolveSpecs, Solve},
+        {"sweep", "the operating point at 1, 2, ... km/h until it fails, as CSV",
+         "Usage: skyvane-cli sweep [OPTIONS]\n\nSolves the operating point at 1, 2, ... km/h "
+         "until 200 km/h, a failed solve or no thrust; prints CSV.",
+         LinkedSpecs, SweepCommand},
+        {"show", "the records of a .pd, .md or .bd file", "Usage: skyvane-cli show FILE [--json]",
+         ShowSpecs, Show},
+        {"compare", "the propeller beside measured data: CT, CP, efficiency and the mean errors",
+         CompareUsage, CompareSpecs, Compare},
+    };
+    return commands;
+}
+
+std::string Usage()
+{
+    std::string text = "Usage: skyvane-cli COMMAND [OPTIONS]\n\nCommands:\n";
+    auto line = [&text](const std::string& name, const std::string& what) {
+        text += "  " + name + std::string(name.size() < 9 ? 9 - name.size() : 1, ' ') + what + "\n";
+    };
+    for (const Command& c : Commands())
+        line(c.Name, c.Summary);
+    line("--help", "this text; COMMAND --help lists the command's options");
+    line("--manual", "the manual page of this program, for man -l -");
+    return text + UsageEnd;
+}
+
 } // namespace
+
+std::vector<CommandHelp> CommandHelps()
+{
+    std::vector<CommandHelp> helps;
+    for (const Command& c : Commands())
+        helps.push_back({c.Name, c.Summary, c.Usage, c.Specs()});
+    return helps;
+}
 
 int Run(const std::vector<std::string>& args, std::ostream& out)
 {
@@ -242,23 +288,23 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
     const std::string& command = args[0];
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     if (command == "--help" || command == "-h" || command == "help") {
-        out << Usage;
+        out << Usage();
         return 0;
     }
-    if (command == "prop")
-        return Prop(rest, out);
-    if (command == "polar")
-        return PolarCommand(rest, out);
-    if (command == "motor")
-        return Motor(rest, out);
-    if (command == "solve")
-        return Solve(rest, out);
-    if (command == "sweep")
-        return SweepCommand(rest, out);
-    if (command == "show")
-        return Show(rest, out);
-    if (command == "compare")
-        return Compare(rest, out);
+    if (command == "--manual") {
+        out << ManualPage();
+        return 0;
+    }
+    for (const Command& c : Commands()) {
+        if (command != c.Name)
+            continue;
+        const std::vector<OptionSpec> specs = c.Specs();
+        if (WantsHelp(rest)) {
+            out << c.Usage << "\n\n" << OptionsHelp(specs);
+            return 0;
+        }
+        return c.Run(rest, out, specs);
+    }
     throw ArgumentError(command + ": unknown command (see --help)");
 }
 

@@ -4,7 +4,16 @@
 #include <string>
 #include <vector>
 
+#include "cli/Arguments.h"
+
 namespace skyvane::cli {
+
+// What one command says of itself in its help: for the manual page and its tests.
+struct CommandHelp {
+    std::string Name, Summary, Usage;
+    std::vector<OptionSpec> Options;
+};
+std::vector<CommandHelp> CommandHelps();
 
 // Runs one command line (without the program name); returns the exit status. Bad arguments throw
 // ArgumentError, calculation and file faults throw skyvane::Fault.

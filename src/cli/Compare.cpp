@@ -12,8 +12,6 @@
 
 namespace skyvane::cli {
 
-namespace {
-
 const char* const CompareUsage =
     R"(Usage: skyvane-cli compare --measured FILE [--rpm N] [OPTIONS]
 
@@ -24,6 +22,8 @@ points, over the points whose measured CT is above 0.02. A sweep file (columns J
 taken at --rpm, which it needs; the air speed of each point is J n D, not rounded. A static file
 (columns RPM CT CP) gives each point's speed. --kmh plays no part. The density is that of
 --altitude.)";
+
+namespace {
 
 std::string Fixed(double value, int decimals)
 {
@@ -110,7 +110,7 @@ void WriteCompareJson(std::ostream& out, const Comparison& c)
 
 } // namespace
 
-int Compare(const std::vector<std::string>& args, std::ostream& out)
+std::vector<OptionSpec> CompareSpecs()
 {
     std::vector<OptionSpec> specs = {{"--measured", OptionKind::Text, 0, 0,
                                       "measured sweep (J CT CP eta) or static tests (RPM CT CP)"}};
@@ -118,11 +118,12 @@ int Compare(const std::vector<std::string>& args, std::ostream& out)
     specs.insert(specs.end(), propeller.begin(), propeller.end());
     specs.push_back(PropFileOption);
     specs.push_back(JsonOption);
-    for (const auto& a : args)
-        if (a == "--help" || a == "-h") {
-            out << CompareUsage << "\n\n" << OptionsHelp(specs);
-            return 0;
-        }
+    return specs;
+}
+
+int Compare(const std::vector<std::string>& args, std::ostream& out,
+            const std::vector<OptionSpec>& specs)
+{
 
     PropellerArguments setup;
     std::string measuredPath;

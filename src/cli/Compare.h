@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cli/Arguments.h"
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -7,6 +9,9 @@
 namespace skyvane::cli {
 
 // skyvane-cli compare: the chosen model beside a file of measured data.
-int Compare(const std::vector<std::string>& args, std::ostream& out);
+extern const char* const CompareUsage;
+std::vector<OptionSpec> CompareSpecs();
+int Compare(const std::vector<std::string>& args, std::ostream& out,
+            const std::vector<OptionSpec>& specs);
 
 } // namespace skyvane::cli
