@@ -3,6 +3,8 @@
 #include "platform/Help.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/matching/Calibrate.h"
+#include "ui/matching/Gearing.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -28,7 +30,9 @@ Application::Application(platform::Services& services) : Platform(services)
     Create(&Windows::Aerofoil, Model);
     Create(&Windows::Blade, Model, Windows);
     Create(&Windows::About);
-    Create(&Windows::Battery, Model, Windows); // after the gearing window's place
+    Create(&Windows::Gearing, Model, Windows);
+    Create(&Windows::Battery, Model, Windows);
+    Create(&Windows::Calibration, Model, Windows); // last: it copies the battery voltage
 }
 
 Application::~Application()
