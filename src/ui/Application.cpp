@@ -85,6 +85,7 @@ bool Application::GrabWindows(const QString& folder)
         saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
     }
     saved &= GrabDrawings(into);
+    saved &= GrabMatching(into);
     platform::HelpViewer help;
     QString error;
     saved &= help.ShowKeyword(Platform.HelpFilePath, "contents", &error);
@@ -118,6 +119,31 @@ bool Application::GrabDrawings(const QDir& into)
             main->Aerofoil1Click();
         });
         saved &= save(Windows.Aerofoil, QString("Form2-section%1.png").arg(section));
+    }
+    return saved;
+}
+
+// The gearing window connected to the propeller through 1 : 2, and the calibration of the
+// example run (8.4 V unconnected, 7.2 V across the motor at 6 x 2065 RPM).
+bool Application::GrabMatching(const QDir& into)
+{
+    TForm5* gearing = Windows.Gearing;
+    TForm10* calibration = Windows.Calibration;
+    Platform.Dispatch([gearing, calibration] {
+        calibration->Edit1->SetText("8.4"); // at 1 : 1
+        calibration->Edit2->SetText("12390");
+        calibration->Edit3->SetText("7.2");
+        gearing->UpDown2->SetPosition(2);
+        gearing->SpeedButton1->SetDown(true);
+        gearing->Connected();
+    });
+    bool saved = true;
+    for (platform::Form* form :
+         {static_cast<platform::Form*>(gearing), static_cast<platform::Form*>(calibration)}) {
+        form->Show();
+        QApplication::processEvents();
+        saved &= form->window()->grab().save(
+            into.filePath(form->window()->objectName() + "-connected.png"));
     }
     return saved;
 }
