@@ -35,13 +35,6 @@ void TForm5::FormCreate()
     model_.GearRatio = 1.0;
 }
 
-void TForm5::ShowUnconnected()
-{
-    Edit3->SetText(Unconnected);
-    Edit4->SetText(Unconnected);
-    Label8->SetVisible(true);
-}
-
 // The coupling holds only while this window is the active one; a message box taking the focus
 // lets it go too.
 void TForm5::FormDeactivate()
@@ -49,7 +42,9 @@ void TForm5::FormDeactivate()
     if (!SpeedButton2->Down())
         return;
     SpeedButton2->SetDown(false);
-    ShowUnconnected();
+    Edit3->SetText(Unconnected);
+    Edit4->SetText(Unconnected);
+    Label8->SetVisible(true);
 }
 
 void TForm5::Connected()

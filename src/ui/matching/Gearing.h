@@ -62,7 +62,6 @@ class TForm5 : public platform::Form {
     void BuildConnectionGroup();
     void BuildTurnCounts();
     void BuildOutputBox();
-    void ShowUnconnected();
 
     Model& model_;
     Windows& windows_;
