@@ -3,6 +3,8 @@
 #include "platform/Help.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/matching/Calibrate.h"
+#include "ui/matching/Gearing.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -28,7 +30,9 @@ Application::Application(platform::Services& services) : Platform(services)
     Create(&Windows::Aerofoil, Model);
     Create(&Windows::Blade, Model, Windows);
     Create(&Windows::About);
-    Create(&Windows::Battery, Model, Windows); // after the gearing window's place
+    Create(&Windows::Gearing, Model, Windows);
+    Create(&Windows::Battery, Model, Windows);
+    Create(&Windows::Calibration, Model, Windows); // last: it copies the battery voltage
 }
 
 Application::~Application()
@@ -81,6 +85,7 @@ bool Application::GrabWindows(const QString& folder)
         saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
     }
     saved &= GrabDrawings(into);
+    saved &= GrabMatching(into);
     platform::HelpViewer help;
     QString error;
     saved &= help.ShowKeyword(Platform.HelpFilePath, "contents", &error);
@@ -114,6 +119,31 @@ bool Application::GrabDrawings(const QDir& into)
             main->Aerofoil1Click();
         });
         saved &= save(Windows.Aerofoil, QString("Form2-section%1.png").arg(section));
+    }
+    return saved;
+}
+
+// The gearing window connected to the propeller through 1 : 2, and the calibration of the
+// example run (8.4 V unconnected, 7.2 V across the motor at 6 x 2065 RPM).
+bool Application::GrabMatching(const QDir& into)
+{
+    TForm5* gearing = Windows.Gearing;
+    TForm10* calibration = Windows.Calibration;
+    Platform.Dispatch([gearing, calibration] {
+        calibration->Edit1->SetText("8.4"); // at 1 : 1
+        calibration->Edit2->SetText("12390");
+        calibration->Edit3->SetText("7.2");
+        gearing->UpDown2->SetPosition(2);
+        gearing->SpeedButton1->SetDown(true);
+        gearing->Connected();
+    });
+    bool saved = true;
+    for (platform::Form* form :
+         {static_cast<platform::Form*>(gearing), static_cast<platform::Form*>(calibration)}) {
+        form->Show();
+        QApplication::processEvents();
+        saved &= form->window()->grab().save(
+            into.filePath(form->window()->objectName() + "-connected.png"));
     }
     return saved;
 }

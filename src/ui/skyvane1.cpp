@@ -9,6 +9,7 @@
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/matching/Gearing.h"
 #include "ui/skyvane4.h"
 
 #include <QAction>
@@ -459,9 +460,6 @@ void TForm1::BuildMenu()
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
     AddSeparator(help, "N3");
     About1 = AddMenuItem(help, "About1", "About", [this] { About1Click(); });
-    // Their windows come later.
-    for (QAction* later : {Gearing})
-        later->setEnabled(false);
 }
 
 // ---- Start-up and recalculation
@@ -547,6 +545,10 @@ void TForm1::DisplayResults()
     Edit12->SetText(QString::fromStdString(TorqueText(p_.Torque)));
     Edit13->SetText(QString::fromStdString(PowerText(p_.Power, SpeedButton12->Down())));
     Edit14->SetText(QString::fromStdString(EfficiencyText(p_.Efficiency)));
+    // The gearing window follows the propeller; it may write a new speed into Edit10, whose
+    // recalculation comes back here.
+    if (windows_.Gearing && windows_.Gearing->Visible())
+        windows_.Gearing->Connected();
 }
 
 void TForm1::Edit15Change()
@@ -808,7 +810,10 @@ void TForm1::Exit1Click()
 {
     Close();
 }
-void TForm1::GearingClick() {}
+void TForm1::GearingClick()
+{
+    windows_.Gearing->Show();
+}
 void TForm1::ElectricsClick()
 {
     windows_.Motor->Show();

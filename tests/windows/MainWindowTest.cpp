@@ -6,6 +6,8 @@
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/matching/Calibrate.h"
+#include "ui/matching/Gearing.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -365,7 +367,8 @@ TEST_F(MainWindow, MenuCommands)
 
     Find<QAction>(w, "About1")->trigger();
     EXPECT_TRUE(app->Windows.About->Visible());
-    EXPECT_FALSE(Find<QAction>(w, "Gearing")->isEnabled()); // its window comes later
+    Find<QAction>(w, "Gearing")->trigger();
+    EXPECT_TRUE(app->Windows.Gearing->Visible());
     Find<QAction>(w, "Electrics")->trigger();
     EXPECT_TRUE(app->Windows.Motor->Visible());
     EXPECT_TRUE(Find<QAction>(w, "Blade1")->isEnabled());
@@ -502,16 +505,19 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
     }
-    for (const char* present : {"Form1", "Form2", "Form3", "Form4"})
+    for (const char* present : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form10"})
         EXPECT_TRUE(made.contains(present)) << present;
+    // The gearing window right after the About window; the calibration, which copies the
+    // battery voltage the motor window read, last of all.
+    EXPECT_EQ(made.indexOf("Form5"), made.indexOf("Form4") + 1);
+    EXPECT_EQ(made.last(), "Form10");
     // Each role holds its own window.
     const struct {
         const platform::Form* window;
         const char* name;
-    } roles[] = {{app->Windows.Main, "Form1"},
-                 {app->Windows.Aerofoil, "Form2"},
-                 {app->Windows.Blade, "Form3"},
-                 {app->Windows.About, "Form4"}};
+    } roles[] = {{app->Windows.Main, "Form1"},    {app->Windows.Aerofoil, "Form2"},
+                 {app->Windows.Blade, "Form3"},   {app->Windows.About, "Form4"},
+                 {app->Windows.Gearing, "Form5"}, {app->Windows.Calibration, "Form10"}};
     for (const auto& role : roles)
         EXPECT_EQ(role.window->window()->objectName(), role.name);
 }

@@ -358,10 +358,13 @@ TEST_F(MotorWindow, CommandsAndPictureButtons)
               QStringList(
                   {"Gearing", "Resistance", "-", "Calibrate", "-", "Motor Graph", "Prop - Motor"}));
     // Their windows come later.
-    for (const char* later : {"Gearing1", "Calibrate1", "MotorGraph1", "PropMotor1"})
+    for (const char* later : {"MotorGraph1", "PropMotor1"})
         EXPECT_FALSE(Find<QAction>(motor->window(), later)->isEnabled()) << later;
-    for (platform::Image* later : {motor->Image1, motor->Image3, motor->Image4})
+    for (platform::Image* later : {motor->Image1, motor->Image3})
         EXPECT_FALSE(later->Enabled());
+    for (const char* now : {"Gearing1", "Calibrate1"})
+        EXPECT_TRUE(Find<QAction>(motor->window(), now)->isEnabled()) << now;
+    EXPECT_TRUE(motor->Image4->Enabled());
     EXPECT_EQ(motor->Image2->widget()->toolTip(), "Internal & Circuit Resistance");
 
     QTest::mouseClick(motor->Image2->widget(), Qt::LeftButton);

@@ -9,6 +9,7 @@
 #include "files/DataFiles.h"
 #include "ui/drive/DriveWindow.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/matching/Calibrate.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -93,8 +94,7 @@ void TForm7::BuildMenu()
     QMenu* options = AddMenu("Options1", "Options");
     Blank1 = AddMenuItem(options, "Blank1", "", {}); // an empty item that does nothing
     AddSeparator(options, "N2");
-    Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", {});
-    Calibrate1->setEnabled(false); // its window comes later
+    Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", [this] { Calibrate1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
 }
@@ -230,6 +230,11 @@ void TForm7::Save1Click()
 void TForm7::Exit1Click()
 {
     Close();
+}
+
+void TForm7::Calibrate1Click()
+{
+    windows_.Calibration->Show();
 }
 
 void TForm7::Help2Click()

@@ -34,6 +34,7 @@ class TForm7 : public DriveForm {
     void Open1Click();
     void Save1Click();
     void Exit1Click();
+    void Calibrate1Click();
     void Help2Click();
 
     platform::Panel *Panel1, *Panel2;

@@ -10,6 +10,8 @@
 #include "files/DataFiles.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/DriveWindow.h"
+#include "ui/matching/Calibrate.h"
+#include "ui/matching/Gearing.h"
 
 namespace skyvane::ui {
 
@@ -119,10 +121,10 @@ void TForm6::MotorRecalculate()
     Edit6->SetNumber(CutToDecimals(m_.OperatingTorque, 5));
     Edit7->SetNumber(CutToDecimals(m_.OperatingInputPower, 3));
     Edit11->SetNumber(CutToDecimals(m_.OperatingEfficiency, 3));
-    // Gearing hook, for the gearing window's issue. While that window is visible, it follows the
-    // motor here:
-    //     if (windows_.Gearing->Visible())
-    //         windows_.Gearing->Connected();
+    // The gearing window follows the motor; it may write a new speed into Edit9, whose
+    // recalculation comes back here.
+    if (windows_.Gearing && windows_.Gearing->Visible())
+        windows_.Gearing->Connected();
 }
 
 // ---- The boxes
@@ -348,14 +350,29 @@ void TForm6::Exit1Click()
     // The motor chart closes here too once it exists (its issue).
 }
 
+void TForm6::Gearing1Click()
+{
+    windows_.Gearing->Show();
+}
+
 void TForm6::Resistance1Click()
 {
     windows_.Battery->Show();
 }
 
+void TForm6::Calibrate1Click()
+{
+    windows_.Calibration->Show();
+}
+
 void TForm6::Image2Click()
 {
     Resistance1Click();
+}
+
+void TForm6::Image4DblClick()
+{
+    Calibrate1Click();
 }
 
 void TForm6::Help2Click()

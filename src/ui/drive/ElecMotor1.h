@@ -43,9 +43,12 @@ class TForm6 : public DriveForm {
     void Open1Click();
     void Save1Click();
     void Exit1Click();
+    void Gearing1Click();
     void Resistance1Click();
+    void Calibrate1Click();
     void Help2Click();
     void Image2Click();
+    void Image4DblClick();
 
     platform::Panel *Panel1, *Panel2, *Panel3, *Panel4;
     platform::Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,

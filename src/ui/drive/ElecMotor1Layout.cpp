@@ -108,8 +108,7 @@ void TForm6::BuildResultsPanel()
     Edit11->SetFrame(false);
     Edit11->SetColor(platform::ButtonFace());
 
-    // The charts and the calibration come later: until then their pictures show greyed and do
-    // nothing.
+    // The charts come later: until then their pictures show greyed and do nothing.
     const QSize size(PictureSize, PictureSize);
     const struct {
         platform::Image** image;
@@ -121,7 +120,7 @@ void TForm6::BuildResultsPanel()
         {&Image1, "Image1", MotorGraphPicture(size), "Motor Graph", true},
         {&Image2, "Image2", ResistancePicture(size), "Internal & Circuit Resistance", false},
         {&Image3, "Image3", LinkedSystemPicture(size), "Linked System Graph", true},
-        {&Image4, "Image4", CalibrationPicture(size), "Calibration Measurements", true},
+        {&Image4, "Image4", CalibrationPicture(size), "Calibration Measurements", false},
     };
     int x = 14;
     for (const auto& picture : pictures) {
@@ -135,23 +134,24 @@ void TForm6::BuildResultsPanel()
         x += PictureSize + 6;
     }
     Image2->OnClick = [this] { Image2Click(); };
+    Image4->OnDblClick = [this] { Image4DblClick(); };
 }
 
 void TForm6::BuildMenu()
 {
     AddFileMenu([this] { Open1Click(); }, [this] { Save1Click(); }, [this] { Exit1Click(); });
     QMenu* options = AddMenu("Options1", "Options");
-    Gearing1 = AddMenuItem(options, "Gearing1", "Gearing", {});
+    Gearing1 = AddMenuItem(options, "Gearing1", "Gearing", [this] { Gearing1Click(); });
     Resistance1 = AddMenuItem(options, "Resistance1", "Resistance", [this] { Resistance1Click(); });
     AddSeparator(options, "N2");
-    Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", {});
+    Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", [this] { Calibrate1Click(); });
     AddSeparator(options, "N3");
     MotorGraph1 = AddMenuItem(options, "MotorGraph1", "Motor Graph", {});
     PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", {});
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing1, Calibrate1, MotorGraph1, PropMotor1})
+    for (QAction* later : {MotorGraph1, PropMotor1})
         later->setEnabled(false);
 }
 
