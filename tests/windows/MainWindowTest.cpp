@@ -5,6 +5,9 @@
 #include "files/DataFiles.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
+#include "ui/charts/ElecMotor2.h"
+#include "ui/charts/ElecMotor3.h"
+#include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
@@ -502,16 +505,17 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
     }
-    for (const char* present : {"Form1", "Form2", "Form3", "Form4"})
+    for (const char* present :
+         {"Form1", "Form6", "Form2", "Form3", "Form4", "Form7", "Form8", "Form9"})
         EXPECT_TRUE(made.contains(present)) << present;
     // Each role holds its own window.
     const struct {
         const platform::Form* window;
         const char* name;
-    } roles[] = {{app->Windows.Main, "Form1"},
-                 {app->Windows.Aerofoil, "Form2"},
-                 {app->Windows.Blade, "Form3"},
-                 {app->Windows.About, "Form4"}};
+    } roles[] = {{app->Windows.Main, "Form1"},       {app->Windows.Aerofoil, "Form2"},
+                 {app->Windows.Blade, "Form3"},      {app->Windows.About, "Form4"},
+                 {app->Windows.Motor, "Form6"},      {app->Windows.Battery, "Form7"},
+                 {app->Windows.MotorChart, "Form8"}, {app->Windows.LinkedChart, "Form9"}};
     for (const auto& role : roles)
         EXPECT_EQ(role.window->window()->objectName(), role.name);
 }

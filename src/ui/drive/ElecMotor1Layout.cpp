@@ -108,8 +108,7 @@ void TForm6::BuildResultsPanel()
     Edit11->SetFrame(false);
     Edit11->SetColor(platform::ButtonFace());
 
-    // The charts and the calibration come later: until then their pictures show greyed and do
-    // nothing.
+    // The calibration comes later: until then its picture shows greyed and does nothing.
     const QSize size(PictureSize, PictureSize);
     const struct {
         platform::Image** image;
@@ -118,9 +117,9 @@ void TForm6::BuildResultsPanel()
         const char* hint;
         bool later;
     } pictures[] = {
-        {&Image1, "Image1", MotorGraphPicture(size), "Motor Graph", true},
+        {&Image1, "Image1", MotorGraphPicture(size), "Motor Graph", false},
         {&Image2, "Image2", ResistancePicture(size), "Internal & Circuit Resistance", false},
-        {&Image3, "Image3", LinkedSystemPicture(size), "Linked System Graph", true},
+        {&Image3, "Image3", LinkedSystemPicture(size), "Linked System Graph", false},
         {&Image4, "Image4", CalibrationPicture(size), "Calibration Measurements", true},
     };
     int x = 14;
@@ -134,7 +133,9 @@ void TForm6::BuildResultsPanel()
         *picture.image = image;
         x += PictureSize + 6;
     }
+    Image1->OnClick = [this] { Image1Click(); };
     Image2->OnClick = [this] { Image2Click(); };
+    Image3->OnClick = [this] { Image3Click(); };
 }
 
 void TForm6::BuildMenu()
@@ -146,12 +147,13 @@ void TForm6::BuildMenu()
     AddSeparator(options, "N2");
     Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", {});
     AddSeparator(options, "N3");
-    MotorGraph1 = AddMenuItem(options, "MotorGraph1", "Motor Graph", {});
-    PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", {});
+    MotorGraph1 =
+        AddMenuItem(options, "MotorGraph1", "Motor Graph", [this] { MotorGraph1Click(); });
+    PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", [this] { PropMotor1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
     // Their windows come later.
-    for (QAction* later : {Gearing1, Calibrate1, MotorGraph1, PropMotor1})
+    for (QAction* later : {Gearing1, Calibrate1})
         later->setEnabled(false);
 }
 
