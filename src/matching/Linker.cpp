@@ -89,13 +89,15 @@ void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& Pr
     Code = code;
 }
 
-void SweepAirSpeed(Model& m, Sweep& sweep)
+void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress)
 {
     sweep.Count = 0;
     sweep.CurrentMax = 0;
     sweep.ThrustMax = 0;
     int code = Balanced;
     do {
+        if (progress)
+            progress(sweep.Count);
         const int k = ++sweep.Count;
         SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
         double propRevsPerSec = 0;

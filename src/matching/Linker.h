@@ -5,6 +5,7 @@
 #include "Model.h"
 
 #include <array>
+#include <functional>
 #include <vector>
 
 namespace skyvane {
@@ -50,7 +51,8 @@ struct Sweep {
 };
 
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
-// sample that ends the sweep is kept too.
-void SweepAirSpeed(Model& m, Sweep& sweep);
+// sample that ends the sweep is kept too. `progress`, when given, runs before each solve with the
+// number of samples done so far, so that a window can show how far the sweep has come.
+void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress = {});
 
 } // namespace skyvane

@@ -4,7 +4,10 @@
 #include "platform/Form.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QWidget>
+#include <QWindow>
 
 #include <exception>
 
@@ -107,6 +110,24 @@ void Platform::HelpTopic(const QString& keyword, const QString& helpFile)
 void Platform::HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt)
 {
     FreshLevel<void>([&] { services_.HelpContext(helpFile, context, popupAt); });
+}
+
+void Platform::WaitUntilOnScreen(QWidget* window)
+{
+    window = window->window();
+    const QWindow* handle = window->windowHandle();
+    if (!window->isVisible() || !handle || handle->isExposed())
+        return;
+    FreshLevel<void>([handle] {
+        QElapsedTimer waited;
+        waited.start();
+        while (!handle->isExposed() && waited.elapsed() < 1000) {
+            QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            if (!handle->isExposed())
+                QThread::msleep(2);
+        }
+        QApplication::processEvents(QEventLoop::ExcludeUserInputEvents); // its first painting
+    });
 }
 
 // ---- The active window

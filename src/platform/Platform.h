@@ -43,6 +43,12 @@ class Platform {
     bool Print(QWidget* parent, const PrintRender& render);
     void HelpTopic(const QString& keyword, const QString& helpFile = {});
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt);
+    // Waits (a second at most) until the window system has put a window that was just shown on
+    // the screen, and lets it paint itself: nothing painted before that is seen, so a command that
+    // opens a window and then shows its progress there waits first. The window events that come
+    // meanwhile (exposure, painting, activation) run, each as a user event of its own; no user
+    // input is handled. Nothing to wait for when the window is hidden or already on the screen.
+    void WaitUntilOnScreen(QWidget* window);
     // A choice remembered between runs.
     std::optional<QString> Setting(const QString& key) { return services_.Setting(key); }
     void SetSetting(const QString& key, const QString& value) { services_.SetSetting(key, value); }

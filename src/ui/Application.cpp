@@ -1,6 +1,8 @@
 #include "ui/Application.h"
 
 #include "platform/Help.h"
+#include "ui/charts/ElecMotor2.h"
+#include "ui/charts/ElecMotor3.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/matching/Calibrate.h"
@@ -32,6 +34,8 @@ Application::Application(platform::Services& services) : Platform(services)
     Create(&Windows::About);
     Create(&Windows::Gearing, Model, Windows);
     Create(&Windows::Battery, Model, Windows);
+    Create(&Windows::MotorChart, Model);
+    Create(&Windows::LinkedChart, Model);
     Create(&Windows::Calibration, Model, Windows); // last: it copies the battery voltage
 }
 
@@ -72,10 +76,12 @@ bool Application::GrabWindows(const QString& folder)
     }
     main->PageControl1->setCurrentIndex(0);
     saved &= main->window()->grab().save(into.filePath("Form1.png"));
-    // The drawing windows show what their commands draw for the start-up propeller.
-    Platform.Dispatch([main] {
+    // The drawing windows show what their commands draw for the start-up propeller and motor.
+    Platform.Dispatch([this, main] {
         main->DrawBlade();
         main->Aerofoil1Click();
+        Windows.Motor->MotorGraph1Click();
+        Windows.Motor->PropMotor1Click();
     });
     for (const auto& form : forms_) {
         if (form.get() == main)

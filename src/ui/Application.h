@@ -24,8 +24,8 @@ class Application {
     // Shows the main window; its first activation runs the first recalculation.
     void Start();
 
-    // One PNG per window (one per tab of the main window, the blade and aerofoil windows with
-    // what their commands draw, and the help viewer) into `folder`; false on failure.
+    // One PNG per window (one per tab of the main window, the blade, aerofoil and chart windows
+    // with what their commands draw, and the help viewer) into `folder`; false on failure.
     bool GrabWindows(const QString& folder);
 
     // The windows in the order they were made.

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 using namespace skyvane;
 
@@ -303,4 +304,25 @@ TEST(SweepAirSpeed, EndsAtTheFirstFailedSolve)
     EXPECT_EQ(sweep.Count, 1);
     EXPECT_EQ(sweep.Samples[1].Code, Racing);
     EXPECT_EQ(sweep.CurrentMax, m.Motor.NoLoadCurrent);
+}
+
+TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
+{
+    Model m = StartUpModel();
+    Sweep sweep;
+    std::vector<int> done;
+    SweepAirSpeed(m, sweep, [&](int samples) {
+        done.push_back(samples);
+        EXPECT_EQ(sweep.Count, samples); // nothing solved yet for the next sample
+    });
+    ASSERT_EQ(int(done.size()), sweep.Count);
+    for (int k = 0; k < sweep.Count; ++k)
+        EXPECT_EQ(done[std::size_t(k)], k);
+
+    // The same samples as without a report.
+    Sweep plain;
+    SweepAirSpeed(m, plain);
+    ASSERT_EQ(plain.Count, sweep.Count);
+    EXPECT_EQ(plain.Samples[std::size_t(plain.Count)].Current,
+              sweep.Samples[std::size_t(sweep.Count)].Current);
 }

@@ -30,16 +30,6 @@ std::vector<int> RowsIn(const QImage& picture, int x, const QColor& colour)
     return rows;
 }
 
-int CountOf(const QImage& picture, const QColor& colour, QRect area)
-{
-    area = area.intersected(picture.rect());
-    int count = 0;
-    for (int y = area.top(); y <= area.bottom(); ++y)
-        for (int x = area.left(); x <= area.right(); ++x)
-            count += picture.pixelColor(x, y) == colour;
-    return count;
-}
-
 struct Coefficients {
     double Lift, Drag;
 };

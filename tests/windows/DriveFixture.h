@@ -1,11 +1,13 @@
 #pragma once
-// A fresh program for each test of the motor and battery windows, opened from the menus as a
-// person would.
+// A fresh program for each test of the motor, battery and chart windows, opened from the menus as
+// a person would.
 
 #include "Driving.h"
 #include "files/DataFiles.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
+#include "ui/charts/ElecMotor2.h"
+#include "ui/charts/ElecMotor3.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
@@ -29,6 +31,8 @@ class DriveWindows : public ::testing::Test {
         main = app->Windows.Main;
         motor = app->Windows.Motor;
         battery = app->Windows.Battery;
+        motorChart = app->Windows.MotorChart;
+        linkedChart = app->Windows.LinkedChart;
         m = &app->Model.Motor;
         c = &app->Model.Circuit;
     }
@@ -41,6 +45,7 @@ class DriveWindows : public ::testing::Test {
         services.FileDialogs.clear();
         services.Messages.clear();
         services.HelpRequests.clear();
+        services.Printed.clear();
         SetUp();
     }
 
@@ -98,6 +103,8 @@ class DriveWindows : public ::testing::Test {
     ui::TForm1* main = nullptr;
     ui::TForm6* motor = nullptr;
     ui::TForm7* battery = nullptr;
+    ui::TForm8* motorChart = nullptr;
+    ui::TForm9* linkedChart = nullptr;
     MotorState* m = nullptr;
     CircuitState* c = nullptr;
     QTemporaryDir dir;

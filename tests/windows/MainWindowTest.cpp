@@ -5,6 +5,9 @@
 #include "files/DataFiles.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
+#include "ui/charts/ElecMotor2.h"
+#include "ui/charts/ElecMotor3.h"
+#include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
@@ -505,8 +508,7 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
     }
-    for (const char* present : {"Form1", "Form2", "Form3", "Form4", "Form5", "Form10"})
-        EXPECT_TRUE(made.contains(present)) << present;
+    EXPECT_EQ(made, order); // all ten, each once
     // The gearing window right after the About window; the calibration, which copies the
     // battery voltage the motor window read, last of all.
     EXPECT_EQ(made.indexOf("Form5"), made.indexOf("Form4") + 1);
@@ -515,9 +517,11 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
     const struct {
         const platform::Form* window;
         const char* name;
-    } roles[] = {{app->Windows.Main, "Form1"},    {app->Windows.Aerofoil, "Form2"},
-                 {app->Windows.Blade, "Form3"},   {app->Windows.About, "Form4"},
-                 {app->Windows.Gearing, "Form5"}, {app->Windows.Calibration, "Form10"}};
+    } roles[] = {{app->Windows.Main, "Form1"},        {app->Windows.Motor, "Form6"},
+                 {app->Windows.Aerofoil, "Form2"},    {app->Windows.Blade, "Form3"},
+                 {app->Windows.About, "Form4"},       {app->Windows.Gearing, "Form5"},
+                 {app->Windows.Battery, "Form7"},     {app->Windows.MotorChart, "Form8"},
+                 {app->Windows.LinkedChart, "Form9"}, {app->Windows.Calibration, "Form10"}};
     for (const auto& role : roles)
         EXPECT_EQ(role.window->window()->objectName(), role.name);
 }

@@ -1,8 +1,9 @@
 // The motor window driven as a person would, from a fresh program each time.
 
-#include "DriveFixture.h"
+#include "ChartChecks.h"
 #include "core/PropellerState.h"
 #include "platform/Help.h"
+#include "ui/matching/Gearing.h"
 
 #include <functional>
 #include <set>
@@ -357,15 +358,34 @@ TEST_F(MotorWindow, CommandsAndPictureButtons)
     EXPECT_EQ(MenuCaptions(motor, "Options1"),
               QStringList(
                   {"Gearing", "Resistance", "-", "Calibrate", "-", "Motor Graph", "Prop - Motor"}));
-    // Their windows come later.
-    for (const char* later : {"MotorGraph1", "PropMotor1"})
-        EXPECT_FALSE(Find<QAction>(motor->window(), later)->isEnabled()) << later;
-    for (platform::Image* later : {motor->Image1, motor->Image3})
-        EXPECT_FALSE(later->Enabled());
-    for (const char* now : {"Gearing1", "Calibrate1"})
-        EXPECT_TRUE(Find<QAction>(motor->window(), now)->isEnabled()) << now;
-    EXPECT_TRUE(motor->Image4->Enabled());
+    Find<QAction>(motor->window(), "MotorGraph1")->trigger();
+    EXPECT_TRUE(motorChart->Visible());
+    EXPECT_FALSE(app->Windows.Gearing->Visible());
+    Find<QAction>(motor->window(), "PropMotor1")->trigger();
+    EXPECT_TRUE(app->Windows.Gearing->Visible()); // the gearing first, then the chart
+    EXPECT_TRUE(linkedChart->Visible());
+    EXPECT_GT(linkedChart->Samples.Count, 1);
+    motorChart->Close();
+    linkedChart->Close();
+    for (const char* command : {"Gearing1", "Calibrate1", "MotorGraph1", "PropMotor1"})
+        EXPECT_TRUE(Find<QAction>(motor->window(), command)->isEnabled()) << command;
+    for (platform::Image* picture : {motor->Image1, motor->Image2, motor->Image3, motor->Image4})
+        EXPECT_TRUE(picture->Enabled());
     EXPECT_EQ(motor->Image2->widget()->toolTip(), "Internal & Circuit Resistance");
+
+    // The chart pictures open the charts: the motor chart with its curves, the linked chart
+    // after its sweep.
+    QTest::mouseClick(motor->Image1->widget(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(motorChart->Visible());
+    EXPECT_FALSE(Blank(motorChart->Image1->Picture()));
+    QTest::mouseClick(motor->Image3->widget(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(linkedChart->Visible());
+    EXPECT_GT(linkedChart->Samples.Count, 1);
+    EXPECT_FALSE(Blank(linkedChart->Image1->Picture()));
+    linkedChart->Close();
+    Activate(motor->window());
 
     QTest::mouseClick(motor->Image2->widget(), Qt::LeftButton);
     QApplication::processEvents();
@@ -382,11 +402,13 @@ TEST_F(MotorWindow, CommandsAndPictureButtons)
     EXPECT_EQ(services.HelpRequests[1].Context, 36);
     EXPECT_TRUE(services.HelpRequests[1].PopupAt.has_value());
 
-    // Exit hides this window and the battery window; showing it again shows the same state.
+    // Exit hides this window, the battery window and the motor chart; showing it again shows the
+    // same state.
     Paste(MotorBox("Edit2"), "16000");
     Find<QAction>(motor->window(), "Exit1")->trigger();
     EXPECT_FALSE(motor->Visible());
     EXPECT_FALSE(battery->Visible());
+    EXPECT_FALSE(motorChart->Visible());
     EXPECT_TRUE(main->Visible());
     Find<QAction>(main->window(), "Electrics")->trigger();
     EXPECT_TRUE(motor->Visible());

@@ -8,6 +8,8 @@
 #include "core/NumberText.h"
 #include "core/ResultText.h"
 #include "files/DataFiles.h"
+#include "ui/charts/ElecMotor2.h"
+#include "ui/charts/ElecMotor3.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/DriveWindow.h"
 #include "ui/matching/Calibrate.h"
@@ -47,26 +49,12 @@ void TForm6::FormCreate()
 
 void TForm6::FormShow()
 {
-    RecalculateOnEvent();
+    eventLatch_.Run([this] { MotorRecalculate(); });
 }
 
 void TForm6::FormActivate()
 {
-    RecalculateOnEvent();
-}
-
-void TForm6::RecalculateOnEvent()
-{
-    // A fault here shows its message box, and closing the box activates this window again:
-    // recalculating then would only fault again, box after box. The user's next visit to the
-    // window recalculates.
-    if (eventFaulted_) {
-        eventFaulted_ = false;
-        return;
-    }
-    eventFaulted_ = true;
-    MotorRecalculate();
-    eventFaulted_ = false;
+    eventLatch_.Run([this] { MotorRecalculate(); });
 }
 
 // ---- The three routines
@@ -347,7 +335,7 @@ void TForm6::Exit1Click()
 {
     Close();
     windows_.Battery->Close();
-    // The motor chart closes here too once it exists (its issue).
+    windows_.MotorChart->Close();
 }
 
 void TForm6::Gearing1Click()
@@ -365,6 +353,23 @@ void TForm6::Calibrate1Click()
     windows_.Calibration->Show();
 }
 
+void TForm6::MotorGraph1Click()
+{
+    windows_.MotorChart->Show();
+}
+
+void TForm6::PropMotor1Click()
+{
+    Gearing1Click();
+    windows_.LinkedChart->Show();
+    windows_.LinkedChart->LinkSys();
+}
+
+void TForm6::Image1Click()
+{
+    MotorGraph1Click();
+}
+
 void TForm6::Image2Click()
 {
     Resistance1Click();
@@ -373,6 +378,11 @@ void TForm6::Image2Click()
 void TForm6::Image4DblClick()
 {
     Calibrate1Click();
+}
+
+void TForm6::Image3Click()
+{
+    PropMotor1Click();
 }
 
 void TForm6::Help2Click()

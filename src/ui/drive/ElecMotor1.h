@@ -4,6 +4,7 @@
 // entry re-establishes the rated relations, runs the motor at its operating speed and shows the
 // results; other windows drive it by writing its boxes.
 
+#include "ui/EventLatch.h"
 #include "ui/drive/DriveWindow.h"
 
 class QAction;
@@ -46,9 +47,13 @@ class TForm6 : public DriveForm {
     void Gearing1Click();
     void Resistance1Click();
     void Calibrate1Click();
+    void MotorGraph1Click();
+    void PropMotor1Click();
     void Help2Click();
+    void Image1Click();
     void Image2Click();
     void Image4DblClick();
+    void Image3Click();
 
     platform::Panel *Panel1, *Panel2, *Panel3, *Panel4;
     platform::Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7, *Edit8, *Edit9, *Edit10,
@@ -76,12 +81,9 @@ class TForm6 : public DriveForm {
     // The current at a speed, (V - N / Kv) / (Ra + Rc).
     double CurrentAt(double rpm) const;
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
-    // The recalculation of a showing or an activation.
-    void RecalculateOnEvent();
-
-    // Set while the recalculation of a showing or activation runs, and left set when it faults:
-    // the activation that follows is the return from that fault's own message box.
-    bool eventFaulted_ = false;
+    // The recalculation of a showing or activation; the one that closing a fault's message box
+    // brings is skipped.
+    EventLatch eventLatch_;
 };
 
 } // namespace skyvane::ui

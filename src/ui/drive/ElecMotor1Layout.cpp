@@ -5,7 +5,6 @@
 #include "ui/drive/ElecMotor1.h"
 
 #include <QAction>
-#include <QIcon>
 #include <QMenu>
 
 namespace skyvane::ui {
@@ -108,32 +107,30 @@ void TForm6::BuildResultsPanel()
     Edit11->SetFrame(false);
     Edit11->SetColor(platform::ButtonFace());
 
-    // The charts come later: until then their pictures show greyed and do nothing.
     const QSize size(PictureSize, PictureSize);
     const struct {
         platform::Image** image;
         const char* name;
         QPixmap picture;
         const char* hint;
-        bool later;
     } pictures[] = {
-        {&Image1, "Image1", MotorGraphPicture(size), "Motor Graph", true},
-        {&Image2, "Image2", ResistancePicture(size), "Internal & Circuit Resistance", false},
-        {&Image3, "Image3", LinkedSystemPicture(size), "Linked System Graph", true},
-        {&Image4, "Image4", CalibrationPicture(size), "Calibration Measurements", false},
+        {&Image1, "Image1", MotorGraphPicture(size), "Motor Graph"},
+        {&Image2, "Image2", ResistancePicture(size), "Internal & Circuit Resistance"},
+        {&Image3, "Image3", LinkedSystemPicture(size), "Linked System Graph"},
+        {&Image4, "Image4", CalibrationPicture(size), "Calibration Measurements"},
     };
     int x = 14;
     for (const auto& picture : pictures) {
         platform::Image* image = Make<platform::Image>(p, picture.name, size);
         image->Move(x, 120);
         image->SetHint(picture.hint);
-        image->SetPicture(picture.later ? QIcon(picture.picture).pixmap(size, QIcon::Disabled)
-                                        : picture.picture);
-        image->SetEnabled(!picture.later);
+        image->SetPicture(picture.picture);
         *picture.image = image;
         x += PictureSize + 6;
     }
+    Image1->OnClick = [this] { Image1Click(); };
     Image2->OnClick = [this] { Image2Click(); };
+    Image3->OnClick = [this] { Image3Click(); };
     Image4->OnDblClick = [this] { Image4DblClick(); };
 }
 
@@ -146,13 +143,11 @@ void TForm6::BuildMenu()
     AddSeparator(options, "N2");
     Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", [this] { Calibrate1Click(); });
     AddSeparator(options, "N3");
-    MotorGraph1 = AddMenuItem(options, "MotorGraph1", "Motor Graph", {});
-    PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", {});
+    MotorGraph1 =
+        AddMenuItem(options, "MotorGraph1", "Motor Graph", [this] { MotorGraph1Click(); });
+    PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", [this] { PropMotor1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
-    // Their windows come later.
-    for (QAction* later : {MotorGraph1, PropMotor1})
-        later->setEnabled(false);
 }
 
 } // namespace skyvane::ui

@@ -1,0 +1,164 @@
+#include "ui/charts/ChartForm.h"
+
+#include "core/NumberText.h"
+
+#include <QMainWindow>
+#include <QMenu>
+
+#include <cmath>
+
+namespace skyvane::ui {
+
+namespace {
+
+constexpr QSize ClientSize(584, 438);
+constexpr int PlotHeight = 350;
+// Far enough off any layer to be clipped, near enough to stay an int.
+constexpr double OffLayer = 1e6;
+
+QString Label(double value)
+{
+    return QString::fromStdString(FormatGeneral(value));
+}
+
+// The number of the last tick: trunc(maximum / tick).
+int LastTick(const ChartAxis& axis)
+{
+    return WholePixels(axis.Maximum / axis.Tick);
+}
+
+} // namespace
+
+ChartAxis ScaledAxis(double cover)
+{
+    ChartAxis axis;
+    ScaleAxis(axis.Tick, axis.Maximum, cover);
+    return axis;
+}
+
+Scale PixelsPerUnit(int pixels, const ChartAxis& axis)
+{
+    if (!axis.Set())
+        return std::nullopt;
+    return pixels / axis.Maximum;
+}
+
+int WholePixels(double value)
+{
+    if (!(value > -OffLayer))
+        return static_cast<int>(-OffLayer);
+    if (!(value < OffLayer))
+        return static_cast<int>(OffLayer);
+    return static_cast<int>(Trunc(value));
+}
+
+int Row(int H, double value, double scale)
+{
+    return H - WholePixels(value * scale);
+}
+
+void DrawFrame(platform::Canvas& axes, int W, int H)
+{
+    axes.Polyline({{W + PlotLeft, H + PlotTop}, {PlotLeft, H + PlotTop}, {PlotLeft, PlotTop}});
+}
+
+void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int H)
+{
+    if (!scale)
+        return;
+    for (int i = 0; i <= LastTick(axis); ++i) {
+        const int p = WholePixels(*scale * i * axis.Tick);
+        axes.MoveTo(PlotLeft + p, PlotTop);
+        axes.LineTo(PlotLeft + p, H + PlotTop);
+        axes.TextOut(32 + p, H + 16, Label(i * axis.Tick));
+    }
+}
+
+void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
+                      int H, int labelX, bool gridLines)
+{
+    if (!scale)
+        return;
+    for (int i = 0; i <= LastTick(axis); ++i) {
+        const int q = H - WholePixels(*scale * i * axis.Tick);
+        if (gridLines) {
+            axes.MoveTo(PlotLeft, q + PlotTop);
+            axes.LineTo(W + PlotLeft, q + PlotTop);
+        }
+        axes.TextOut(labelX, q, Label(i * axis.Tick));
+    }
+}
+
+// ---- The window
+
+ChartForm::ChartForm(platform::Platform& platform, const QString& name, const QString& caption,
+                     int helpContext, int plotWidth)
+    : Form(platform, name, caption, ClientSize, false)
+{
+    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
+                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    QFont font = client()->font();
+    font.setPixelSize(11); // the layers' canvases take it for the axis labels
+    client()->setFont(font);
+    SetHelpContext(client(), helpContext);
+    auto* ground = Make<platform::Panel>(client(), "Ground");
+    ground->SetBounds(0, 0, ClientSize.width(), ClientSize.height());
+    ground->SetColor(Qt::white);
+
+    Panel1 = Make<platform::Panel>(client(), "Panel1");
+    Panel1->SetBounds(8, 24, 569, 410);
+    Panel1->SetColor(Qt::white);
+    Panel1->SetBevels(platform::Bevel::None, platform::Bevel::Lowered);
+    Panel1->SetHelpContext(helpContext);
+    // The plot layer is made last, so that it lies over the axes layer.
+    Image2 = Make<platform::Image>(Panel1->widget(), "Image2", QSize(553, 393));
+    Image2->Move(8, 8);
+    Image1 = Make<platform::Image>(Panel1->widget(), "Image1", QSize(plotWidth, PlotHeight));
+    Image1->Move(8 + PlotLeft, 8 + PlotTop);
+
+    PopupMenu1 = AddPopupMenu(client(), "PopupMenu1");
+}
+
+platform::Label* ChartForm::AddLegend(const QString& name, const QString& caption,
+                                      const QColor& colour, int x, int width)
+{
+    platform::Label* legend = AddLabel(client(), caption, x, 4, width, 17, name);
+    legend->SetFontSize(13);
+    legend->SetFontColor(colour);
+    return legend;
+}
+
+platform::Label* ChartForm::AddAxisTitle(const QString& name, const QString& caption, int x)
+{
+    return AddLabel(Panel1->widget(), caption, x, 388, 120, 16, name);
+}
+
+QAction* ChartForm::AddCommand(const QString& name, const QString& caption,
+                               const platform::Handler& handler)
+{
+    return AddMenuItem(PopupMenu1, name, caption, handler);
+}
+
+void ChartForm::TakePlotSize()
+{
+    W = Image1->Picture().width();
+    H = Image1->Picture().height();
+    PixelsPerPercent = H * 0.01;
+}
+
+platform::Canvas& ChartForm::StartAxes()
+{
+    Image1->Clear();
+    Image2->Clear();
+    platform::Canvas& axes = Image2->Canvas();
+    DrawFrame(axes, W, H);
+    return axes;
+}
+
+void ChartForm::FormClose()
+{
+    Image2->Clear();
+    Image1->Clear();
+}
+
+} // namespace skyvane::ui

@@ -1,0 +1,122 @@
+#include "ui/charts/ElecMotor3.h"
+
+#include "core/NumberText.h"
+#include "ui/charts/ChartOutput.h"
+
+namespace skyvane::ui {
+
+TForm9::TForm9(platform::Platform& platform, Model& model)
+    : ChartForm(platform, "Form9", "Linked System Characteristics", 41, 450), model_(model)
+{
+    Label1 = AddLegend("Label1", "Amps", Red, 8, 60);
+    Label2 = AddLegend("Label2", "System Efficiency (Top = 100%)", Green, 150, 220);
+    Label3 = AddLegend("Label3", "Thrust Nm", Navy, 490, 80);
+    Label4 = AddAxisTitle("Label4", "Air Speed  K.p.h", 48);
+
+    Panel2 = Make<platform::Panel>(client(), "Panel2");
+    Panel2->SetBounds(8, 24, 569, 410); // all of Panel1
+    Panel2->SetColor(platform::ButtonFace());
+    Panel2->SetBevels(platform::Bevel::Raised, platform::Bevel::None);
+    Panel2->SetHelpContext(41);
+    ProgressBar1 = Make<platform::ProgressBar>(Panel2->widget(), "ProgressBar1", 0, 200);
+    ProgressBar1->SetBounds(136, 296, 249, 16);
+
+    PrintGraph1 = AddCommand("PrintGraph1", "Print Graph ", [this] { PrintGraph1Click(); });
+    SavePicture1 = AddCommand("SavePicture1", "Save Graph", [this] { SavePicture1Click(); });
+    CentreOnScreen();
+}
+
+void TForm9::FormCreate()
+{
+    FirstTime = true;
+}
+
+void TForm9::FormShow()
+{
+    FirstTime = true;
+}
+
+void TForm9::LinkSys()
+{
+    const platform::BusyCursor hourglass(platform());
+    SweepAirSpeed();
+    if (FirstTime)
+        DrawSystemAxes();
+    FirstTime = false;
+    PlotSystemCurves();
+}
+
+void TForm9::SweepAirSpeed()
+{
+    // Opened just now, the window is not on the screen yet, and no progress would be seen.
+    platform().WaitUntilOnScreen(client());
+    {
+        // Hidden again also when a fault abandons the sweep.
+        const platform::ShownDuring shown(*Panel2);
+        skyvane::SweepAirSpeed(model_, Samples, [this](int done) {
+            ProgressBar1->SetPosition(static_cast<int>(Trunc(done * 0.5)));
+        });
+    }
+    CurrentAxis = ScaledAxis(Samples.CurrentMax);
+    ThrustAxis = ScaledAxis(Samples.ThrustMax);
+    SpeedAxis = ScaledAxis(Samples.Count);
+    SpeedAxis.Maximum = Samples.Count;
+}
+
+void TForm9::DrawSystemAxes()
+{
+    TakePlotSize();
+    PixelsPerKmh = PixelsPerUnit(W, SpeedAxis);
+    PixelsPerAmpere = PixelsPerUnit(H, CurrentAxis);
+    PixelsPerNewton = PixelsPerUnit(H, ThrustAxis);
+
+    platform::Canvas& axes = StartAxes();
+    DrawBottomTicks(axes, SpeedAxis, PixelsPerKmh, H);
+    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, W + 52, true);
+    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, 10, true);
+}
+
+void TForm9::PlotSystemCurves()
+{
+    const int K = Samples.Count;
+    // A sweep that ended at its first sample has nothing to draw: joining it to a second sample
+    // would draw a value of an earlier sweep.
+    if (K < 2 || !PixelsPerKmh)
+        return;
+    const double perKmh = *PixelsPerKmh;
+    const auto sample = [this](int k) -> const SweepSample& {
+        return Samples.Samples[static_cast<std::size_t>(k)];
+    };
+    const struct {
+        Scale scale;
+        double SweepSample::*value;
+        QColor colour;
+    } curves[] = {{PixelsPerAmpere, &SweepSample::Current, Red},
+                  {PixelsPerNewton, &SweepSample::Thrust, Navy},
+                  {PixelsPerPercent, &SweepSample::Efficiency, Green}};
+    platform::Canvas& plot = Image1->Canvas();
+    plot.PenWidth = 1;
+    for (const auto& curve : curves) {
+        if (!curve.scale)
+            continue;
+        plot.PenColor = curve.colour;
+        plot.MoveTo(WholePixels(perKmh), Row(H, sample(1).*curve.value, *curve.scale));
+        int j = 1;
+        do {
+            ++j;
+            plot.LineTo(WholePixels(perKmh * j), Row(H, sample(j).*curve.value, *curve.scale));
+        } while (j < K - 1);
+    }
+}
+
+void TForm9::PrintGraph1Click()
+{
+    PrintClientArea(*this);
+}
+
+void TForm9::SavePicture1Click()
+{
+    SaveClientArea(*this, "SystemGraph1");
+}
+
+} // namespace skyvane::ui

@@ -1,0 +1,51 @@
+#pragma once
+// The linked system chart: motor current, thrust and system efficiency against air speed, from
+// the operating points of motor, gearing and propeller solved at 1, 2, ... km/h. LinkSys sweeps
+// under the hourglass with a progress panel over the chart, draws the axes from the first sweep
+// after the window was shown, and joins the samples with lines; later sweeps draw over the same
+// axes with the same scales. Closing blanks both layers.
+
+#include "Model.h"
+#include "matching/Linker.h"
+#include "ui/charts/ChartForm.h"
+
+namespace skyvane::ui {
+
+class TForm9 : public ChartForm {
+  public:
+    TForm9(platform::Platform& platform, Model& model);
+
+    void FormCreate();
+    void FormShow() override;
+
+    // Sweep, the axes when the window was shown since the last drawing, the curves.
+    void LinkSys();
+    // The sweep with its progress shown, then the axes it needs.
+    void SweepAirSpeed();
+    // The scales from the sweep's axes, and the axes layer drawn with them; the plot layer blank.
+    void DrawSystemAxes();
+    // Samples 1 to K - 1 joined by lines (1 and 2 when K is 2): the sample that ended the sweep is
+    // not drawn.
+    void PlotSystemCurves();
+
+    void PrintGraph1Click();
+    void SavePicture1Click();
+
+    platform::Label *Label1, *Label2, *Label3, *Label4;
+    platform::Panel* Panel2; // the progress panel, over the chart during a sweep
+    platform::ProgressBar* ProgressBar1;
+    QAction *PrintGraph1, *SavePicture1;
+
+    // The last sweep (K = Samples.Count) and its axes; the speed axis ends at K itself.
+    skyvane::Sweep Samples;
+    ChartAxis CurrentAxis, ThrustAxis, SpeedAxis;
+    // What the axes drawing leaves for the plotting besides the plot's size: pixels per km/h,
+    // ampere and newton.
+    Scale PixelsPerKmh, PixelsPerAmpere, PixelsPerNewton;
+    bool FirstTime = true;
+
+  private:
+    Model& model_;
+};
+
+} // namespace skyvane::ui

@@ -1,0 +1,223 @@
+// The linked system chart, swept from the motor window's "Prop - Motor" as a person would, read
+// back pixel by pixel at places worked out by hand.
+
+#include "ChartChecks.h"
+#include "core/Checked.h"
+#include "matching/Linker.h"
+
+#include <QProgressBar>
+
+#include <vector>
+
+using namespace skyvane;
+using namespace skyvane::testing;
+
+namespace {
+
+class LinkedChart : public ChartWindows {
+  protected:
+    void SetUp() override
+    {
+        ChartWindows::SetUp();
+        OpenMotor();
+    }
+    // Options > Prop - Motor in the motor window.
+    void PropMotor()
+    {
+        Find<QAction>(motor->window(), "PropMotor1")->trigger();
+        QApplication::processEvents();
+    }
+    // The main window's pitch at 75 % of the radius, in millimetres.
+    void SetPitch(const char* mm)
+    {
+        Paste(Find<QLineEdit>(main->window(), "Edit4"), mm);
+        ASSERT_EQ(Find<QLineEdit>(main->window(), "Edit4")->text(), mm);
+    }
+    int K() const { return linkedChart->Samples.Count; }
+    const SweepSample& Sample(int k) const
+    {
+        return linkedChart->Samples.Samples[static_cast<std::size_t>(k)];
+    }
+    platform::Image* Axes() const { return linkedChart->Image2; }
+    platform::Image* Plot() const { return linkedChart->Image1; }
+    // Pixels of the curves (anything not white) in a band of the plot layer's columns.
+    int CurvePixels(int fromColumn, int columns, const QColor& colour) const
+    {
+        return CountOf(Plot()->Picture(), colour, QRect(fromColumn, 0, columns, 350));
+    }
+    int AnyCurvePixels(int fromColumn, int columns) const
+    {
+        return columns * 350 - CurvePixels(fromColumn, columns, White);
+    }
+};
+
+void ExpectAxis(const ui::ChartAxis& axis, double maximum, double tick, const char* name)
+{
+    EXPECT_DOUBLE_EQ(axis.Maximum, maximum) << name;
+    EXPECT_DOUBLE_EQ(axis.Tick, tick) << name;
+}
+
+} // namespace
+
+TEST_F(LinkedChart, StartValuesFromOneKmhUntilTheThrustIsGone)
+{
+    PropMotor();
+    ASSERT_TRUE(linkedChart->Visible());
+    EXPECT_FALSE(linkedChart->Panel2->Visible());
+    EXPECT_FALSE(services.Busy);
+    EXPECT_TRUE(services.Messages.empty());
+    // The first sample, at 1 km/h, with ratio 1 : 1.
+    EXPECT_NEAR(Sample(1).MotorRpm, 6271, 1);
+    EXPECT_NEAR(Sample(1).Current, 29.74, 0.01);
+    EXPECT_NEAR(Sample(1).Thrust, 3.493, 0.001);
+    EXPECT_NEAR(Sample(1).Efficiency, 0.4532, 0.0001);
+    ASSERT_EQ(K(), 106); // the start-up system has no thrust left at 106 km/h
+
+    // Currents up to 29.7 A: 0 to 40 A, 8.75 pixels an ampere; thrusts up to 5.2 N: 0 to 6 N,
+    // 58.33 pixels a newton; the speed axis ends at K with the ticks of 106: 20 km/h.
+    ExpectAxis(linkedChart->CurrentAxis, 40, 4, "current");
+    ExpectAxis(linkedChart->ThrustAxis, 6, 0.6, "thrust");
+    ExpectAxis(linkedChart->SpeedAxis, 106, 20, "speed");
+    // Sample 1 at column trunc(450 / 106) = 4: 29.74 A is 260.2 pixels up, 3.493 N 203.8 up,
+    // 0.45 % 1.6 up.
+    EXPECT_EQ(At(Plot(), 4, 350 - 260), ui::Red);
+    EXPECT_EQ(At(Plot(), 4, 350 - 203), ui::Navy);
+    EXPECT_EQ(At(Plot(), 4, 350 - 1), ui::Green);
+    EXPECT_EQ(AnyCurvePixels(0, 4), 0);
+    // Speed ticks every 20 km/h at 40 + trunc(4.245 i 20); both upright axes have ten ticks of 35
+    // rows, so their grid lines share the rows 358 - 35 i.
+    for (int p : {0, 84, 169, 254, 339, 424})
+        EXPECT_EQ(At(Axes(), 40 + p, 100), Black) << p;
+    EXPECT_EQ(At(Axes(), 40 + 509, 100), White); // no tick at 120
+    for (int i = 0; i <= 10; ++i)
+        EXPECT_EQ(At(Axes(), 300, 358 - 35 * i), Black) << i;
+    const struct {
+        int x, y;
+        const char* text;
+    } labels[] = {{456, 366, "100"}, {502, 315, "0.6"}, {502, 0, "6"},
+                  {10, 315, "4"},    {10, 0, "40"},     {32, 366, "0"}};
+    for (const auto& label : labels)
+        EXPECT_TRUE(ShowsText(Axes(), label.x, label.y, label.text)) << label.text;
+}
+
+TEST_F(LinkedChart, TheSampleThatEndsTheSweepIsNotDrawn)
+{
+    const struct {
+        const char* pitch;
+        int K;
+        double speedTick;
+        std::vector<int> ticks; // trunc(450 / K * i * tick)
+        int lastColumn;         // of sample K - 1: trunc(450 / K * (K - 1))
+    } cases[] = {
+        // Thrust at every speed up to 200 km/h: the axis ends at 200, the curves at 199.
+        {"400", 200, 20, {0, 45, 90, 135, 180, 225, 270, 315, 360, 405, 450}, 447},
+        // Thrust gone at 73 km/h: ticks of 8 up to 72, the curves end at 72 km/h.
+        {"80", 73, 8, {0, 49, 98, 147, 197, 246, 295, 345, 394, 443}, 443},
+    };
+    for (const auto& k : cases) {
+        Restart();
+        SetPitch(k.pitch);
+        PropMotor();
+        ASSERT_EQ(K(), k.K) << k.pitch;
+        EXPECT_DOUBLE_EQ(linkedChart->SpeedAxis.Maximum, k.K);
+        EXPECT_DOUBLE_EQ(linkedChart->SpeedAxis.Tick, k.speedTick);
+        for (int p : k.ticks)
+            EXPECT_EQ(At(Axes(), 40 + p, 100), Black) << p;
+        EXPECT_EQ(CountOf(Axes()->Picture(), Black, QRect(40 + k.ticks.back() + 1, 100, 553, 1)),
+                  0);
+        // The last line ends one short of sample K - 1's column; sample K's would reach the
+        // layer's right edge.
+        EXPECT_GT(CurvePixels(k.lastColumn - 1, 1, ui::Red), 0) << k.pitch;
+        EXPECT_EQ(AnyCurvePixels(k.lastColumn + 1, 450 - k.lastColumn - 1), 0) << k.pitch;
+    }
+}
+
+TEST_F(LinkedChart, ProgressIsShownAtEachSampleUnderTheHourglass)
+{
+    SetPitch("80"); // 73 samples
+    struct Painted {
+        int position;
+        bool busy, panelShown;
+    };
+    std::vector<Painted> painted;
+    QWidget* bar = linkedChart->ProgressBar1->widget();
+    platform::EventHook hook(bar, [&](QEvent* event) {
+        if (event->type() == QEvent::Paint)
+            painted.push_back({linkedChart->ProgressBar1->Position(), services.Busy,
+                               linkedChart->Panel2->Visible()});
+        return false;
+    });
+    PropMotor();
+    ASSERT_EQ(K(), 73);
+    // Before each solve: trunc(samples done * 0.5), so 0, 0, 1, 1, ... 36 for samples 1 to 73.
+    std::vector<int> positions;
+    for (const Painted& p : painted) {
+        EXPECT_TRUE(p.busy);
+        EXPECT_TRUE(p.panelShown);
+        if (positions.empty() || positions.back() != p.position)
+            positions.push_back(p.position);
+    }
+    std::vector<int> expected;
+    for (int position = 0; position <= 36; ++position)
+        expected.push_back(position);
+    EXPECT_EQ(positions, expected);
+    EXPECT_GE(painted.size(), 73u);
+    EXPECT_FALSE(linkedChart->Panel2->Visible());
+    EXPECT_FALSE(services.Busy);
+}
+
+TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep)
+{
+    PropMotor();
+    const QImage earlier = Plot()->Picture();
+    const QImage axes = Axes()->Picture();
+    // Far more torque than the motor has (the gearing window's ratio): the solve at 1 km/h
+    // stalls, and its near-stall current still counts for the current axis.
+    app->Model.GearRatio = 100;
+    PropMotor();
+    ASSERT_EQ(K(), 1);
+    EXPECT_EQ(Sample(1).Code, Stalling);
+    EXPECT_GT(Sample(1).Current, 40);
+    ExpectAxis(linkedChart->CurrentAxis, 60, 6, "current");
+    EXPECT_FALSE(linkedChart->ThrustAxis.Set()); // no thrust at any sample
+    // Still open: the axes stay, and the earlier sweep's samples 2 on are not joined to the
+    // new sample 1.
+    EXPECT_EQ(Plot()->Picture(), earlier);
+    EXPECT_EQ(Axes()->Picture(), axes);
+
+    // Closing blanks both layers; opened again, the axes are this sweep's: currents to 60 A,
+    // no thrust ticks or labels, and still no curve.
+    linkedChart->Close();
+    EXPECT_TRUE(Blank(Axes()->Picture()));
+    EXPECT_TRUE(Blank(Plot()->Picture()));
+    PropMotor();
+    EXPECT_TRUE(Blank(Plot()->Picture()));
+    EXPECT_TRUE(ShowsText(Axes(), 10, 315, "6"));
+    EXPECT_TRUE(ShowsText(Axes(), 10, 0, "60"));
+    EXPECT_EQ(CountOf(Axes()->Picture(), White, QRect(491, 0, 62, 393)), 62 * 393);
+    EXPECT_TRUE(services.Messages.empty());
+}
+
+TEST_F(LinkedChart, AFaultDuringTheSweepRestoresTheCursorAndHidesTheProgress)
+{
+    PropMotor();
+    const QImage plotted = Plot()->Picture();
+    const int busyChanges = services.BusyChanges;
+    c->ArmatureResistance = 0; // as typed into the battery window: the motor divides by zero
+    QTest::mouseClick(motor->Image3->widget(), Qt::LeftButton); // the linked-system picture
+    QApplication::processEvents();
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, DivisionByZeroText);
+    EXPECT_FALSE(services.Busy);
+    EXPECT_EQ(services.BusyChanges, busyChanges + 2);
+    EXPECT_FALSE(linkedChart->Panel2->Visible());
+    EXPECT_EQ(Plot()->Picture(), plotted);
+}
+
+TEST_F(LinkedChart, PrintSaveAndHelp)
+{
+    PropMotor();
+    PrintAndSave(linkedChart,
+                 {"PrintGraph1", "Print Graph ", "SavePicture1", "Save Graph", "SystemGraph1"});
+    Help(linkedChart, 41);
+}
