@@ -3,6 +3,8 @@
 // input; it is built twice: with libFuzzer (SKYVANE_FUZZ, clang) and with Replay.cpp as an
 // ordinary program that CTest runs over the target's seed corpus.
 
+#include "core/Faults.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +25,24 @@ inline void Require(bool holds, const char* promise)
         std::fprintf(stderr, "fuzz: broken promise: %s\n", promise);
         std::abort();
     }
+}
+
+// Runs a reader of text files: true when it read the text, false when it refused it, which it may
+// do only with a ConvertError or FileError whose message begins with the file's name.
+template <class Read> bool ReadsOrRefusesNamingTheFile(const char* source, const Read& read)
+{
+    auto named = [source](const char* message) {
+        return std::strncmp(message, source, std::strlen(source)) == 0;
+    };
+    try {
+        read();
+        return true;
+    } catch (const ConvertError& e) {
+        Require(named(e.what()), "a refusal names the file");
+    } catch (const FileError& e) {
+        Require(named(e.what()), "a refusal names the file");
+    }
+    return false;
 }
 
 // The input read as consecutive raw values.

@@ -10,7 +10,6 @@
 #include "core/Maths.h"
 
 #include <cmath>
-#include <string>
 #include <string_view>
 
 using namespace skyvane;
@@ -59,15 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     BladeGeometry geometry;
-    try {
-        geometry = ParseBladeGeometry(text, "fuzz.txt");
-    } catch (const ConvertError& e) {
-        Require(std::string(e.what()).starts_with("fuzz.txt:"), "a refusal names the file");
+    if (!skyvane::fuzz::ReadsOrRefusesNamingTheFile(
+            "fuzz.txt", [&] { geometry = ParseBladeGeometry(text, "fuzz.txt"); }))
         return 0;
-    } catch (const FileError& e) {
-        Require(std::string(e.what()).starts_with("fuzz.txt:"), "a refusal names the file");
-        return 0;
-    }
     CheckRows(geometry);
     RunMomentumModel(geometry);
     return 0;

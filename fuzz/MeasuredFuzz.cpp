@@ -7,7 +7,6 @@
 #include "core/MeasuredData.h"
 
 #include <cmath>
-#include <string>
 #include <string_view>
 
 using namespace skyvane;
@@ -19,15 +18,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     MeasuredData measured;
-    try {
-        measured = ParseMeasuredData(text, "fuzz.txt");
-    } catch (const ConvertError& e) {
-        Require(std::string(e.what()).starts_with("fuzz.txt:"), "a refusal names the file");
+    if (!skyvane::fuzz::ReadsOrRefusesNamingTheFile(
+            "fuzz.txt", [&] { measured = ParseMeasuredData(text, "fuzz.txt"); }))
         return 0;
-    } catch (const FileError& e) {
-        Require(std::string(e.what()).starts_with("fuzz.txt:"), "a refusal names the file");
-        return 0;
-    }
     Require(!measured.Points.empty(), "data that is read has at least one point");
     int line = 0;
     for (const MeasuredPoint& p : measured.Points) {
