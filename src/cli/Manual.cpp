@@ -84,7 +84,7 @@ std::string ManualPage()
         << Roff("skyvane-cli prop --kmh 50 --json\n"
                 "skyvane-cli prop --ducted-fan --blades 5\n"
                 "skyvane-cli polar --section 4 --reynolds 100000 > e205.csv\n"
-                "skyvane-cli motor --rpm 12000 --kv 1500\n"
+                "skyvane-cli motor --rpm 9000 --kv 1500\n"
                 "skyvane-cli solve --gear 1:2 --kmh 20\n"
                 "skyvane-cli sweep > linked.csv\n"
                 "skyvane-cli show my.md --json\n"

@@ -371,7 +371,17 @@ void Edit::SetText(const QString& text)
     // number.
     if (widget_->isReadOnly() || !widget_->hasFocus())
         widget_->setCursorPosition(0);
+    HintWholeText();
     Fire(OnChange);
+}
+
+void Edit::HintWholeText()
+{
+    const QString hint = widget_->toolTip();
+    if (!widget_->isReadOnly() || (!hint.isEmpty() && hint != wholeTextHint_))
+        return; // typed into, or a hint of its own
+    wholeTextHint_ = VisibleText() == Text() ? QString() : Text();
+    widget_->setToolTip(wholeTextHint_);
 }
 
 void Edit::SetNumber(double value)

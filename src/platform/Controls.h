@@ -107,7 +107,9 @@ class Edit : public Control {
     void SetNumber(double value);
     void SetReadOnly(bool readOnly);
     void SetFrame(bool frame);
-    // What a read-only box shows: the start of its text, as many whole characters as fit.
+    // What a read-only box shows: the start of its text, as many whole characters as fit. When
+    // that is not the whole text, the box's hint shows all of it (unless it has a hint of its
+    // own).
     QString VisibleText() const;
     QLineEdit* widget() const { return widget_; }
 
@@ -118,7 +120,9 @@ class Edit : public Control {
     std::function<void(bool up)> OnArrowKey;
 
   private:
+    void HintWholeText();
     QLineEdit* widget_;
+    QString wholeTextHint_;
 };
 
 class UpDown : public Control {

@@ -121,6 +121,21 @@ void Form::CentreOnScreen()
     window_->move(screen->availableGeometry().center() - QPoint(frame.width(), frame.height()) / 2);
 }
 
+void Form::SetBorderIcons(BorderIcons icons)
+{
+    // Customized, so the window system is told which buttons the frame has; otherwise it draws
+    // them all, a maximise button included.
+    Qt::WindowFlags flags = Qt::Window | Qt::MSWindowsFixedSizeDialogHint |
+                            Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                            Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (icons.Minimize)
+        flags |= Qt::WindowMinimizeButtonHint;
+    if (icons.Help)
+        flags |= Qt::WindowContextHelpButtonHint;
+    window_->setWindowFlags(flags);
+    HelpPopups = icons.Help;
+}
+
 void Form::PlaceFrameAt(QPoint topLeft)
 {
     framePlace_ = topLeft;

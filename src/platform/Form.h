@@ -76,6 +76,14 @@ class Form {
     void Close();
     // The window's frame centred on the screen it is on.
     void CentreOnScreen();
+    // A fixed single border with the system menu and close box, and the buttons asked for; no
+    // maximise button, as the window's size is fixed. The help button also makes F1 show its
+    // topics as pop-ups at the control.
+    struct BorderIcons {
+        bool Minimize = false;
+        bool Help = false;
+    };
+    void SetBorderIcons(BorderIcons icons);
     // The window's outer frame, title bar included, at a point of the screen.
     void PlaceFrameAt(QPoint topLeft);
 

@@ -74,10 +74,7 @@ TForm1::TForm1(platform::Platform& platform, Model& model, Windows& windows)
     : Form(platform, "Form1", "Skyvane", QSize(520, 273), true), model_(model), p_(model.Propeller),
       windows_(windows)
 {
-    HelpPopups = true;
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
+    SetBorderIcons({.Minimize = true, .Help = true});
     PlaceFrameAt(QPoint(2, 6));
     QFont font = client()->font();
     font.setPixelSize(11);

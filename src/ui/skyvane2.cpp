@@ -23,9 +23,7 @@ int Whole(double value)
 TForm2::TForm2(platform::Platform& platform, Model& model)
     : Form(platform, "Form2", "Aerofoil Data", QSize(485, 492), false), p_(model.Propeller)
 {
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint);
+    SetBorderIcons({.Minimize = true});
     QWidget* c = client();
     const struct {
         platform::Panel** panel;

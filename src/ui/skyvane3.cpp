@@ -66,9 +66,7 @@ TForm3::TForm3(platform::Platform& platform, Model& model, Windows& windows)
     : Form(platform, "Form3", "Selected Blade", QSize(585, 261), false), p_(model.Propeller),
       windows_(windows)
 {
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint);
+    SetBorderIcons({.Minimize = true});
     PlaceFrameAt(QPoint(115, 172));
     QFont font = client()->font();
     font.setPixelSize(11);

@@ -434,6 +434,10 @@ TEST_F(MainWindow, ResultBoxesShowTheStartOfTheirNumberInWholeCharacters)
     }
     form->PageControl1->setCurrentIndex(4);
     EXPECT_EQ(form->Edit8->VisibleText().trimmed(), "1.22140275816017"); // the density fits
+    // A number cut short is there whole in the box's hint; a box with a hint of its own keeps it.
+    EXPECT_EQ(torque->widget()->toolTip(), torque->Text());
+    EXPECT_EQ(form->Edit11->widget()->toolTip(), "");
+    EXPECT_TRUE(form->Edit8->widget()->toolTip().startsWith("Double Click"));
 }
 
 TEST_F(MainWindow, ClickingATabPutsTheAcceptedValueBackIntoTheBoxLeft)

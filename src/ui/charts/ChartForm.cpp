@@ -95,8 +95,7 @@ ChartForm::ChartForm(platform::Platform& platform, const QString& name, const QS
                      int helpContext, int plotWidth)
     : Form(platform, name, caption, ClientSize, false)
 {
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    SetBorderIcons({});
     QFont font = client()->font();
     font.setPixelSize(11); // the layers' canvases take it for the axis labels
     client()->setFont(font);

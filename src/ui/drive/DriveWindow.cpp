@@ -11,10 +11,7 @@ DriveForm::DriveForm(platform::Platform& platform, const QString& name, const QS
     : Form(platform, name, caption, clientSize, false), SaveFileName(saveFileName), m_(model.Motor),
       c_(model.Circuit), windows_(windows)
 {
-    HelpPopups = true;
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
+    SetBorderIcons({.Minimize = true, .Help = true});
     PlaceFrameAt(framePlace);
     QFont font = client()->font();
     font.setPixelSize(11);

@@ -23,9 +23,7 @@ TForm10::TForm10(platform::Platform& platform, Model& model, Windows& windows)
     : Form(platform, "Form10", "Resistance Calibration Measurements", QSize(517, 162), false),
       model_(model), windows_(windows)
 {
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint);
+    SetBorderIcons({.Minimize = true});
     PlaceFrameAt(QPoint(700, 530)); // below the gearing window
     QFont font = client()->font();
     font.setPixelSize(11);

@@ -18,10 +18,7 @@ constexpr int HelpContext = 38;
 TForm5::TForm5(platform::Platform& platform, Model& model, Windows& windows)
     : Form(platform, "Form5", "Gearing", QSize(156, 292), false), model_(model), windows_(windows)
 {
-    HelpPopups = true;
-    window()->setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                             Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                             Qt::WindowCloseButtonHint | Qt::WindowContextHelpButtonHint);
+    SetBorderIcons({.Minimize = true, .Help = true});
     PlaceFrameAt(QPoint(700, 190)); // right of the motor window, below the battery window
     QFont font = client()->font();
     font.setPixelSize(11);
