@@ -70,3 +70,171 @@ TEST(SameBits, PreparedLookupOverEverySectionAndAngle)
     }
 }
 
+namespace {
+
+// Small deterministic generator, so the spread is the same on every run and every library.
+class Picker {
+  public:
+    int Int(int min, int max)
+    {
+        return min + static_cast<int>(Next() % std::uint64_t(max - min + 1));
+    }
+    bool Flip() { return Next() & 1; }
+
+  private:
+    std::uint64_t Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_ >> 11;
+    }
+    std::uint64_t state_ = 0x9e3779b97f4a7c15;
+};
+
+// Propellers from the whole range of the main window's inputs: every section, both devices, every
+// planform, spinners that cut the planform or push it out (up to covering every station), automatic
+// and fixed Reynolds numbers, air and water.
+std::vector<PropellerSetup> PropellerSpread(int count)
+{
+    Picker pick;
+    std::vector<PropellerSetup> setups;
+    for (int k = 0; k < count; ++k) {
+        PropellerSetup s;
+        s.Section = 1 + k % SectionCount;
+        s.Inputs.Device = k % 3 == 2 ? DeviceKind::DuctedFan : DeviceKind::Propeller;
+        s.Inputs.BladeStyle = 1 + (k / 3) % 5;
+        s.Inputs.AutoReynolds = k % 4 == 1;
+        s.Water = k % 7 == 3;
+        s.AltitudeM = pick.Int(0, 5000);
+        s.Inputs.DiameterMm = pick.Int(50, 2500);
+        s.Inputs.WidthMm = pick.Int(5, 200);
+        s.Inputs.PitchMm = pick.Int(20, 1200);
+        s.Inputs.TipPct = pick.Int(0, 150);
+        s.Inputs.RootPct = pick.Int(0, 150);
+        s.Inputs.BladeCount = pick.Int(1, 6);
+        s.Inputs.Rpm = pick.Int(500, 30000);
+        s.Inputs.Kmh = pick.Int(0, 300);
+        s.Inputs.CutSpinner = pick.Flip();
+        const int spinner = k % 5; // none, small, large, nearly all, all
+        const int shares[] = {0, 10, 40, 99, 100};
+        s.SpinnerMm = s.Inputs.DiameterMm * shares[spinner] / 100;
+        setups.push_back(s);
+    }
+    return setups;
+}
+
+PropellerState StartUp(const PropellerSetup& setup)
+{
+    PropellerState p;
+    StartUpPropeller(p, setup);
+    return p;
+}
+
+struct Figures {
+    double thrust = -1, torque = -1, power = -1, efficiency = -1;
+    double lift = 0, drag = 0; // the working coefficients afterwards
+    std::string fault;         // empty: none
+};
+
+void ExpectSame(const Figures& expected, const Figures& actual, const std::string& where)
+{
+    EXPECT_EQ(expected.fault, actual.fault) << where;
+    EXPECT_TRUE(Same(expected.thrust, actual.thrust)) << where;
+    EXPECT_TRUE(Same(expected.torque, actual.torque)) << where;
+    EXPECT_TRUE(Same(expected.power, actual.power)) << where;
+    EXPECT_TRUE(Same(expected.efficiency, actual.efficiency)) << where;
+    EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
+    EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
+}
+
+Figures RecordIntegration(PropellerState p, double revsPerSec, double airSpeed)
+{
+    Figures f;
+    try {
+        PropellerPerformance(p, f.thrust, f.torque, f.power, revsPerSec, airSpeed, f.efficiency);
+    } catch (const ArithmeticFault& e) {
+        f.fault = e.what();
+    }
+    f.lift = p.LiftCoeff;
+    f.drag = p.DragCoeff;
+    return f;
+}
+
+Figures PreparedIntegration(const PropellerState& p, const ClassicPropeller& c, double revsPerSec,
+                            double airSpeed)
+{
+    Figures f;
+    WorkingCoefficients working;
+    try {
+        PropellerPerformance(c, working, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
+                             f.efficiency);
+    } catch (const ArithmeticFault& e) {
+        f.fault = e.what();
+    }
+    f.lift = working.Written ? working.Lift : p.LiftCoeff;
+    f.drag = working.Written ? working.Drag : p.DragCoeff;
+    return f;
+}
+
+} // namespace
+
+TEST(SameBits, PreparedIntegrationOverASpreadOfPropellersAndSpeeds)
+{
+    int compared = 0;
+    for (const PropellerSetup& setup : PropellerSpread(160)) {
+        PropellerState p = StartUp(setup);
+        if (p.SpinnerStations == 0 && setup.Section == 2)
+            p.SpinnerStations = -3; // a damaged record: every station counts
+        const ClassicPropeller c = PrepareClassic(p);
+        // Speeds around the propeller's own, and far from it: standing still, windmilling
+        // (air faster than the pitch), very slow and very fast turning.
+        for (double rps : {p.RevsPerSec, p.RevsPerSec * 0.37, p.RevsPerSec * 2.5, 0.3, 2000.0}) {
+            for (double v : {0.0, p.AirSpeed, 1 / 3.6, 30.0, 120.0}) {
+                const std::string where = "propeller " + std::to_string(compared / 25) + " at " +
+                                          FormatGeneral(rps) + " rev/s, " + FormatGeneral(v) +
+                                          " m/s";
+                ExpectSame(RecordIntegration(p, rps, v), PreparedIntegration(p, c, rps, v), where);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 160 * 25);
+}
+
+TEST(SameBits, PreparedIntegrationFaultsWhereTheRecordBasedOneDoes)
+{
+    // Each fault at the same station with the same message, the outputs and working
+    // coefficients left as the record-based integration leaves them.
+    const double nan = std::nan("");
+    const struct {
+        double revsPerSec, airSpeed;
+    } speeds[] = {
+        {1e300, 5}, {5, 1e300},       {1e-320, 5}, {0, 5},     {0, 0},
+        {1e150, 0}, {-1e300, 5},      {nan, 5},    {5, nan},   {5, HUGE_VAL},
+        {-0.0, 5},  {1e-310, 1e-300}, {1e154, 1},  {3e153, 0}, {1e-300, 1e10},
+    };
+    int faults = 0;
+    for (const PropellerSetup& setup : PropellerSpread(20)) {
+        PropellerState p = StartUp(setup);
+        p.LiftCoeff = 1234; // what a fault before any lookup leaves
+        p.DragCoeff = 5678;
+        const ClassicPropeller c = PrepareClassic(p);
+        for (const auto& s : speeds) {
+            const std::string where =
+                FormatGeneral(s.revsPerSec) + " rev/s, " + FormatGeneral(s.airSpeed) + " m/s";
+            const Figures plain = RecordIntegration(p, s.revsPerSec, s.airSpeed);
+            ExpectSame(plain, PreparedIntegration(p, c, s.revsPerSec, s.airSpeed), where);
+            faults += !plain.fault.empty();
+        }
+        // A blade loaded beyond any double fails at the first station outside the spinner.
+        PropellerState heavy = p;
+        heavy.Density = 1e200;
+        heavy.BladeWidth = 1e200;
+        const Figures plain = RecordIntegration(heavy, 100, 10);
+        ExpectSame(plain, PreparedIntegration(heavy, PrepareClassic(heavy), 100, 10), "heavy");
+        faults += !plain.fault.empty();
+    }
+    EXPECT_GT(faults, 20 * 10); // most of the speeds above fault
+}
+
