@@ -4,7 +4,9 @@
 #include "core/Maths.h"
 #include "core/NumberText.h"
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace skyvane {
 
@@ -34,13 +36,60 @@ void RefuseUnendingSearch(const Model& m)
                               " RPM the operating point search can reach");
 }
 
-} // namespace
+// The last integrations of one solve, by propeller speed. The halving search often steps back onto
+// a speed it has tried (one integration in eight with the start values), a few iterations back,
+// far fewer than are kept here; a speed no longer kept is integrated again. The air speed and the
+// prepared propeller stay the same through a solve and the integration is a function of its
+// arguments alone, so it would give the same figures and leave the same working coefficients again,
+// and it cannot fault where it did not fault before. Speeds are compared with ==: they are finite
+// (the solver checks them), and the only distinct finite values that compare equal, 0 and -0, never
+// get here (the integration faults at a speed of 0).
+class RecentIntegrations {
+  public:
+    struct Entry {
+        double RevsPerSec = 0;
+        double Thrust = 0;
+        double Torque = 0;
+        double Lift = 0;
+        double Drag = 0;
+    };
 
-void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
-                         double AirSpeed, double& Thrust, double& Efficiency, int& Code,
-                         std::vector<SolveStep>* trace)
+    const Entry* Find(double revsPerSec) const
+    {
+        for (std::size_t i = 0; i < count_; ++i)
+            if (entries_[i].RevsPerSec == revsPerSec)
+                return &entries_[i];
+        return nullptr;
+    }
+
+    void Add(const Entry& entry)
+    {
+        entries_[next_] = entry;
+        next_ = (next_ + 1) % entries_.size();
+        count_ = std::min(count_ + 1, entries_.size());
+    }
+
+  private:
+    std::array<Entry, 32> entries_{};
+    std::size_t next_ = 0;
+    std::size_t count_ = 0;
+};
+
+// What a solve works with besides the model.
+struct SolveSetup {
+    // The prepared propeller, present exactly when the record uses the classic model; the momentum
+    // model goes through PropellerPerformance on the record as always.
+    const ClassicPropeller* Classic = nullptr;
+};
+
+// The search. The working coefficients of the classic integrations go to `working`; with the
+// momentum model the record's own are left as that model leaves them.
+void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double& Current,
+           double& MotorRpm, double& PropRevsPerSec, double AirSpeed, double& Thrust,
+           double& Efficiency, int& Code, std::vector<SolveStep>* trace)
 {
     RefuseUnendingSearch(m);
+    RecentIntegrations recent;
     long iterations = 0;
     int code = Searching;
     double N = 0;
@@ -57,7 +106,19 @@ void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& Pr
         }
         MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
         n = Finite(Nm * m.GearRatio * (1.0 / 60));
-        PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
+        if (!setup.Classic) {
+            PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
+        } else if (const RecentIntegrations::Entry* again = recent.Find(n)) {
+            T = again->Thrust;
+            Qp = again->Torque;
+            working.Lift = again->Lift;
+            working.Drag = again->Drag;
+            working.Written = true;
+        } else {
+            PropellerPerformance(*setup.Classic, working, T, Qp, power, n, AirSpeed,
+                                 propEfficiency);
+            recent.Add({n, T, Qp, working.Lift, working.Drag});
+        }
         const double load = Finite(Qp * m.GearRatio);
         if (trace)
             trace->push_back({N, Qm, load});
@@ -87,6 +148,46 @@ void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& Pr
     Thrust = code == Balanced ? T : 0;
     Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
     Code = code;
+}
+
+std::optional<ClassicPropeller> Prepared(const PropellerState& p)
+{
+    if (p.Theory != PropellerTheory::Classic)
+        return std::nullopt;
+    return PrepareClassic(p);
+}
+
+// Leaves the working coefficients in the record on every way out of a solve, as the record-based
+// integration would have left them there.
+class CoefficientsToRecord {
+  public:
+    explicit CoefficientsToRecord(PropellerState& p) : p_(p) {}
+    CoefficientsToRecord(const CoefficientsToRecord&) = delete;
+    CoefficientsToRecord& operator=(const CoefficientsToRecord&) = delete;
+    ~CoefficientsToRecord()
+    {
+        if (working.Written) {
+            p_.LiftCoeff = working.Lift;
+            p_.DragCoeff = working.Drag;
+        }
+    }
+
+    WorkingCoefficients working;
+
+  private:
+    PropellerState& p_;
+};
+
+} // namespace
+
+void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
+                         double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+                         std::vector<SolveStep>* trace)
+{
+    const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
+    CoefficientsToRecord record(m.Propeller);
+    Solve(m, {classic ? &*classic : nullptr}, record.working, Current, MotorRpm, PropRevsPerSec,
+          AirSpeed, Thrust, Efficiency, Code, trace);
 }
 
 void SweepAirSpeed(Model& m, Sweep& sweep)

@@ -238,3 +238,181 @@ TEST(SameBits, PreparedIntegrationFaultsWhereTheRecordBasedOneDoes)
     EXPECT_GT(faults, 20 * 10); // most of the speeds above fault
 }
 
+namespace {
+
+// The search exactly as the algorithm reads, one record-based integration per iteration.
+void PlainSolve(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
+                double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+                std::vector<SolveStep>* trace)
+{
+    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    if (noLoadRpm > 1e8)
+        throw ArithmeticFault("The motor's no-load speed of " + FormatGeneral(noLoadRpm) +
+                              " RPM is beyond the 100000000 RPM the operating point search can "
+                              "reach");
+    long iterations = 0;
+    int code = Searching;
+    double N = 0, S = 500;
+    int restarts = 0;
+    double I = 0, Nm = 0, Qm = 0, Pin = 0, motorEfficiency = 0;
+    double n = 0, T = 0, Qp = 0, power = 0, propEfficiency = 0;
+    while (code == Searching) {
+        N += S;
+        if (N <= 20) {
+            N = 100;
+            S = 10;
+            ++restarts;
+        }
+        MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
+        n = Finite(Nm * m.GearRatio * (1.0 / 60));
+        PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
+        const double load = Finite(Qp * m.GearRatio);
+        if (trace)
+            trace->push_back({N, Qm, load});
+        if (RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000)))
+            code = Balanced;
+        if (Qm > load && S < 0)
+            S = -S * 0.5;
+        if (Qm < load && S > 0)
+            S = -S * 0.5;
+        if (std::abs(S) < 0.01)
+            code = Balanced;
+        if (std::trunc(N) != std::trunc(Nm))
+            code = Racing;
+        if (restarts > 5)
+            code = Stalling;
+        if (code == Searching && std::trunc(N) > 1e8)
+            throw ArithmeticFault(
+                "The operating point search passed 100000000 RPM without a balance");
+        if (code == Searching && ++iterations >= 1'000'000)
+            throw ArithmeticFault(
+                "The operating point search did not end within 1000000 iterations");
+    }
+    Current = I;
+    MotorRpm = Nm;
+    PropRevsPerSec = n;
+    Thrust = code == Balanced ? T : 0;
+    Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
+    Code = code;
+}
+
+struct Solution {
+    double current = -1, motorRpm = -1, propRps = -1, thrust = -1, efficiency = -1;
+    int code = -1;
+    std::vector<SolveStep> trace;
+    double lift = 0, drag = 0;
+    std::string fault;
+};
+
+template <class SolveFunction> Solution SolveWith(SolveFunction solve, Model m, double airSpeed)
+{
+    Solution s;
+    try {
+        solve(m, s.current, s.motorRpm, s.propRps, airSpeed, s.thrust, s.efficiency, s.code,
+              &s.trace);
+    } catch (const ArithmeticFault& e) {
+        s.fault = e.what();
+    }
+    s.lift = m.Propeller.LiftCoeff;
+    s.drag = m.Propeller.DragCoeff;
+    return s;
+}
+
+void ExpectSame(const Solution& expected, const Solution& actual, const std::string& where)
+{
+    EXPECT_EQ(expected.fault, actual.fault) << where;
+    EXPECT_EQ(expected.code, actual.code) << where;
+    EXPECT_TRUE(Same(expected.current, actual.current)) << where;
+    EXPECT_TRUE(Same(expected.motorRpm, actual.motorRpm)) << where;
+    EXPECT_TRUE(Same(expected.propRps, actual.propRps)) << where;
+    EXPECT_TRUE(Same(expected.thrust, actual.thrust)) << where;
+    EXPECT_TRUE(Same(expected.efficiency, actual.efficiency)) << where;
+    EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
+    EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
+    ASSERT_EQ(expected.trace.size(), actual.trace.size()) << where;
+    for (std::size_t i = 0; i < expected.trace.size(); ++i) {
+        EXPECT_TRUE(Same(expected.trace[i].TrialRpm, actual.trace[i].TrialRpm)) << where << i;
+        EXPECT_TRUE(Same(expected.trace[i].MotorTorque, actual.trace[i].MotorTorque)) << where << i;
+        EXPECT_TRUE(
+            Same(expected.trace[i].PropellerTorqueAtMotor, actual.trace[i].PropellerTorqueAtMotor))
+            << where << i;
+    }
+}
+
+Model Linked(const PropellerSetup& setup)
+{
+    Model m;
+    StartUpPropeller(m.Propeller, setup);
+    m.Motor = StartMotorState();
+    m.Circuit = StartCircuitState();
+    return m;
+}
+
+} // namespace
+
+TEST(SameBits, SolvesOverPropellersMotorsAndGearRatios)
+{
+    // Balances, racing and stalling, each with its whole trace.
+    int balanced = 0, racing = 0, stalling = 0;
+    const std::vector<PropellerSetup> spread = PropellerSpread(40);
+    for (std::size_t k = 0; k < spread.size(); ++k) {
+        Model m = Linked(spread[k]);
+        const double gears[] = {1, 0.5, 2, 0.2, 0.01, 100};
+        m.GearRatio = gears[k % 6];
+        if (k % 4 == 3) {
+            m.Motor.BatteryEmf = 12;
+            m.Motor.RpmPerVolt = 900;
+            m.Circuit.CircuitResistance = 0.05;
+        }
+        for (double kmh : {0.0, 5.0, 40.0}) {
+            const Solution plain = SolveWith(PlainSolve, m, kmh / 3.6);
+            const Solution fast = SolveWith(SolveOperatingPoint, m, kmh / 3.6);
+            ExpectSame(plain, fast, "model " + std::to_string(k) + " at " + FormatGeneral(kmh));
+            balanced += plain.code == Balanced;
+            racing += plain.code == Racing;
+            stalling += plain.code == Stalling;
+        }
+    }
+    EXPECT_GT(balanced, 20);
+    EXPECT_GT(racing, 5);
+    EXPECT_GT(stalling, 5);
+}
+
+TEST(SameBits, SolvesThatFault)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(Model&);
+    } cases[] = {
+        {"zero speed constant", [](Model& m) { m.Motor.RpmPerVolt = 0; }},
+        {"zero total resistance", [](Model& m) { m.Circuit.ArmatureResistance = 0; }},
+        {"battery of 1e11 V", [](Model& m) { m.Motor.BatteryEmf = 99999999999; }},
+        {"infinite gear ratio", [](Model& m) { m.GearRatio = HUGE_VAL; }},
+        {"gear ratio that stops the propeller",
+         [](Model& m) { m.GearRatio = std::numeric_limits<double>::denorm_min(); }},
+        {"no-load speed of exactly 0",
+         [](Model& m) {
+             m.Motor.BatteryEmf = m.Circuit.ArmatureResistance * m.Motor.NoLoadCurrent;
+         }},
+        {"propeller speed beyond any integration",
+         [](Model& m) {
+             m.GearRatio = 1e300;
+             m.Motor.NoLoadCurrent = -1e9;
+             m.Circuit.ArmatureResistance = -0.14;
+         }},
+        {"blade loaded beyond any double",
+         [](Model& m) {
+             m.Propeller.Density = 1e200;
+             m.Propeller.BladeWidth = 1e200;
+         }},
+    };
+    for (const auto& c : cases) {
+        Model m = Linked({});
+        m.Propeller.LiftCoeff = 1234;
+        c.spoil(m);
+        const Solution plain = SolveWith(PlainSolve, m, 5 / 3.6);
+        EXPECT_FALSE(plain.fault.empty()) << c.name;
+        ExpectSame(plain, SolveWith(SolveOperatingPoint, m, 5 / 3.6), c.name);
+    }
+}
+
