@@ -1,6 +1,9 @@
-// The fast paths of the calculation may not change a single bit: each is compared here, value by
-// value and bit by bit, with the straightforward computation, over a spread of inputs, faults
-// included.
+// The solver and the sweep run on a prepared propeller, skip integrations they have done and solve
+// the sweep's samples on several threads. None of that may change a single bit: every lookup,
+// integration, solve and sweep here is compared, value by value and bit by bit, with the
+// straightforward computation (the record-based lookup and integration, and the search and sweep
+// below, written as plainly as the algorithm reads), over a spread of propellers, speeds, motors
+// and gear ratios, faults included.
 
 #include "core/Checked.h"
 #include "core/Maths.h"
@@ -416,3 +419,157 @@ TEST(SameBits, SolvesThatFault)
     }
 }
 
+namespace {
+
+// One sample after another, in place.
+void PlainSweep(Model& m, Sweep& sweep, const std::function<void(int)>& progress)
+{
+    sweep.Count = 0;
+    sweep.CurrentMax = 0;
+    sweep.ThrustMax = 0;
+    int code = Balanced;
+    do {
+        if (progress)
+            progress(sweep.Count);
+        const int k = ++sweep.Count;
+        SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
+        double propRevsPerSec = 0;
+        PlainSolve(m, s.Current, s.MotorRpm, propRevsPerSec, k * 10 * (1.0 / 36), s.Thrust,
+                   s.Efficiency, code, nullptr);
+        s.Code = code;
+        if (s.Current > sweep.CurrentMax)
+            sweep.CurrentMax = s.Current;
+        if (s.Thrust > sweep.ThrustMax)
+            sweep.ThrustMax = s.Thrust;
+    } while (sweep.Count < SweepLimitKmh && code == Balanced &&
+             sweep.Samples[static_cast<std::size_t>(sweep.Count)].Thrust > 0);
+}
+
+// A propeller and motor that still give thrust at 200 km/h: 200 mm, 300 mm pitch, 11.1 V.
+Model FastSystem()
+{
+    PropellerSetup setup;
+    setup.Inputs.DiameterMm = 200;
+    setup.Inputs.PitchMm = 300;
+    Model m = Linked(setup);
+    m.Motor.BatteryEmf = 11.1;
+    return m;
+}
+
+struct SweepRun {
+    Sweep sweep;
+    std::vector<int> progress;
+    bool progressOnCaller = true;
+    double lift = 0, drag = 0;
+    std::string fault;
+};
+
+// Both sweeps start from the same stale samples, so that a sample a sweep should not touch is
+// compared too. `stopAt`: the progress call that throws, as a window might.
+template <class SweepFunction>
+SweepRun SweepWith(SweepFunction sweepFunction, Model m, int stopAt = -1)
+{
+    SweepRun run;
+    for (std::size_t k = 0; k < run.sweep.Samples.size(); ++k)
+        run.sweep.Samples[k] = {-1.0 * double(k), -2.0, -3.0, -4.0, -5};
+    const std::thread::id caller = std::this_thread::get_id();
+    try {
+        sweepFunction(m, run.sweep, [&](int done) {
+            run.progress.push_back(done);
+            run.progressOnCaller = run.progressOnCaller && std::this_thread::get_id() == caller;
+            if (done == stopAt)
+                throw std::runtime_error("stopped");
+        });
+    } catch (const std::exception& e) {
+        run.fault = e.what();
+    }
+    run.lift = m.Propeller.LiftCoeff;
+    run.drag = m.Propeller.DragCoeff;
+    return run;
+}
+
+void ExpectSame(const SweepRun& expected, const SweepRun& actual, const std::string& where)
+{
+    EXPECT_EQ(expected.fault, actual.fault) << where;
+    EXPECT_EQ(expected.sweep.Count, actual.sweep.Count) << where;
+    EXPECT_TRUE(Same(expected.sweep.CurrentMax, actual.sweep.CurrentMax)) << where;
+    EXPECT_TRUE(Same(expected.sweep.ThrustMax, actual.sweep.ThrustMax)) << where;
+    for (std::size_t k = 0; k < expected.sweep.Samples.size(); ++k) {
+        const SweepSample& e = expected.sweep.Samples[k];
+        const SweepSample& a = actual.sweep.Samples[k];
+        ASSERT_TRUE(Same(e.Current, a.Current)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.MotorRpm, a.MotorRpm)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.Thrust, a.Thrust)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.Efficiency, a.Efficiency)) << where << ", sample " << k;
+        ASSERT_EQ(e.Code, a.Code) << where << ", sample " << k;
+    }
+    EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
+    EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
+    EXPECT_EQ(expected.progress, actual.progress) << where;
+    EXPECT_TRUE(actual.progressOnCaller) << where;
+}
+
+void ExpectSameSweep(const Model& m, const std::string& where, int stopAt = -1)
+{
+    ExpectSame(SweepWith(PlainSweep, m, stopAt), SweepWith(SweepAirSpeed, m, stopAt), where);
+}
+
+} // namespace
+
+TEST(SameBits, SweepsSampleBySample)
+{
+    const struct {
+        const char* name;
+        void (*change)(Model&);
+    } cases[] = {
+        {"start values", [](Model&) {}},
+        {"thrust up to 200 km/h", [](Model& m) { m = FastSystem(); }},
+        {"automatic Reynolds numbers",
+         [](Model& m) {
+             PropellerSetup setup;
+             setup.Inputs.AutoReynolds = true;
+             m.Propeller = StartUp(setup);
+         }},
+        {"ducted fan in water with a spinner",
+         [](Model& m) {
+             PropellerSetup setup;
+             setup.Inputs.Device = DeviceKind::DuctedFan;
+             setup.Inputs.DiameterMm = 60;
+             setup.Inputs.PitchMm = 80;
+             setup.Inputs.CutSpinner = false;
+             setup.SpinnerMm = 12;
+             setup.Water = true;
+             m.Propeller = StartUp(setup);
+             m.GearRatio = 0.2;
+         }},
+        {"section 6, style 2, geared 2:1",
+         [](Model& m) {
+             PropellerSetup setup;
+             setup.Section = 6;
+             setup.Inputs.BladeStyle = 2;
+             setup.Inputs.TipPct = 60;
+             setup.Inputs.RootPct = 140;
+             m.Propeller = StartUp(setup);
+             m.GearRatio = 0.5;
+         }},
+        {"momentum model", [](Model& m) { m.Propeller.Theory = PropellerTheory::Momentum; }},
+        {"racing at the first sample", [](Model& m) { m.GearRatio = 0.01; }},
+        {"stalling at the first sample", [](Model& m) { m.GearRatio = 100; }},
+        {"fault at the first sample", [](Model& m) { m.Motor.RpmPerVolt = 0; }},
+        {"search refused", [](Model& m) { m.Motor.BatteryEmf = 1e20; }},
+    };
+    for (const auto& c : cases) {
+        Model m = Linked({});
+        c.change(m);
+        ExpectSameSweep(m, c.name);
+    }
+}
+
+TEST(SameBits, SweepStoppedByItsCaller)
+{
+    // A progress call that throws ends the sweep where a sweep in place would have stopped,
+    // whatever has been solved ahead.
+    for (int stopAt : {0, 1, 7, 105})
+        ExpectSameSweep(Linked({}), "stopped at " + std::to_string(stopAt), stopAt);
+    ExpectSameSweep(FastSystem(), "stopped at 150", 150);
+}
