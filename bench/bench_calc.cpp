@@ -1,4 +1,5 @@
-// Speed of the calculations a user waits for: one lookup, one whole-propeller integration.
+// Speed of the calculations a user waits for: one lookup, one whole-propeller integration, one
+// operating point, the linked chart's sweep.
 
 #include "core/Aerofoil.h"
 #include "core/Maths.h"
@@ -52,6 +53,21 @@ void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
 }
 BENCHMARK(BM_PropellerPerformanceAutoReynolds);
 
+// The integration the solver runs: the same propeller prepared once.
+void BM_PropellerPerformancePrepared(benchmark::State& state)
+{
+    const PropellerState p = StartUp();
+    const ClassicPropeller prepared = PrepareClassic(p);
+    WorkingCoefficients working;
+    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    for (auto _ : state) {
+        PropellerPerformance(prepared, working, thrust, torque, power, p.RevsPerSec, p.AirSpeed,
+                             efficiency);
+        benchmark::DoNotOptimize(thrust);
+    }
+}
+BENCHMARK(BM_PropellerPerformancePrepared);
+
 // The same start-up propeller by the momentum model: every station solves its own balance and
 // looks its section up at its own Reynolds number. It may cost up to ten classic integrations.
 void BM_PropellerPerformanceMomentum(benchmark::State& state)
@@ -87,10 +103,8 @@ void BM_SolveOperatingPoint(benchmark::State& state)
 }
 BENCHMARK(BM_SolveOperatingPoint);
 
-// The whole linked chart: every air speed from 1 km/h until the thrust is gone.
-void BM_SweepAirSpeed(benchmark::State& state)
+void Sweeping(benchmark::State& state, Model m)
 {
-    Model m = StartUpModel();
     Sweep sweep;
     for (auto _ : state) {
         SweepAirSpeed(m, sweep);
@@ -98,7 +112,29 @@ void BM_SweepAirSpeed(benchmark::State& state)
     }
     state.counters["samples"] = sweep.Count;
 }
-BENCHMARK(BM_SweepAirSpeed)->Unit(benchmark::kMillisecond);
+
+// The whole linked chart: every air speed from 1 km/h until the thrust is gone (106 samples with
+// the start values). The sweep solves on all cores, so the time is the wall-clock time the user
+// waits, not the CPU time of the calling thread.
+void BM_SweepAirSpeed(benchmark::State& state)
+{
+    Sweeping(state, StartUpModel());
+}
+BENCHMARK(BM_SweepAirSpeed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The longest chart: a propeller and motor that still give thrust at 200 km/h (200 mm, 300 mm
+// pitch, 11.1 V).
+void BM_SweepAirSpeed200(benchmark::State& state)
+{
+    PropellerSetup setup;
+    setup.Inputs.DiameterMm = 200;
+    setup.Inputs.PitchMm = 300;
+    Model m = StartUpModel();
+    StartUpPropeller(m.Propeller, setup);
+    m.Motor.BatteryEmf = 11.1;
+    Sweeping(state, m);
+}
+BENCHMARK(BM_SweepAirSpeed200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

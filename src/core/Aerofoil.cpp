@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace skyvane {
@@ -12,7 +13,9 @@ constexpr std::array<const char*, SectionCount> SectionNames = {
     "N.A.C.A. 4412", "SELIG S-3021-095-84", "SELIG S-2021-101-83",    "EPPLER 205",
     "EPPLER 222",    "Gottingen 795",       "Gottingen Curved Plate", "Gottingen Flat Plate"};
 
-void MergePolar(FoilWorkArea& work, int section, int reynolds)
+constexpr double ToRadians = std::numbers::pi / 180;
+
+void MergePolar(Polar& merged, int section, int reynolds)
 {
     const SectionData& data = SectionTable[static_cast<std::size_t>(section - 1)];
     std::size_t j = 0;
@@ -31,15 +34,20 @@ void MergePolar(FoilWorkArea& work, int section, int reynolds)
 
     const Polar& upper = data.Polars[j];
     if (w == 0) {
-        work.Merged = upper;
+        merged = upper;
     } else {
         const Polar& lower = data.Polars[j - 1];
         for (std::size_t r = 0; r < PolarRows; ++r) {
-            work.Merged[r].Alpha = upper[r].Alpha - w * (upper[r].Alpha - lower[r].Alpha);
-            work.Merged[r].Lift = upper[r].Lift - w * (upper[r].Lift - lower[r].Lift);
-            work.Merged[r].Drag = upper[r].Drag - w * (upper[r].Drag - lower[r].Drag);
+            merged[r].Alpha = upper[r].Alpha - w * (upper[r].Alpha - lower[r].Alpha);
+            merged[r].Lift = upper[r].Lift - w * (upper[r].Lift - lower[r].Lift);
+            merged[r].Drag = upper[r].Drag - w * (upper[r].Drag - lower[r].Drag);
         }
     }
+}
+
+void MergePolar(FoilWorkArea& work, int section, int reynolds)
+{
+    MergePolar(work.Merged, section, reynolds);
     work.Valid = true;
     work.Section = section;
     work.Reynolds = reynolds;
@@ -79,7 +87,6 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
 
     // Beyond the measured angles: the lift decays from the polar's end value, the drag grows
     // with the sine of the angle as for a flat plate.
-    constexpr double ToRadians = std::numbers::pi / 180;
     const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
     if (a < 0)
         LiftCoeff = m[0].Lift * std::exp(1 - std::sin(a) / std::sin(m[0].Alpha * ToRadians));
@@ -93,6 +100,81 @@ void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff
 {
     FoilWorkArea work;
     FoilCoefficients(work, Section, Reynolds, Alpha, LiftCoeff, DragCoeff);
+}
+
+namespace {
+
+// The scan of FoilCoefficients stops at the first of rows 0..19 whose angle is above Alpha (at
+// row 20 when there is none). With angles that never fall, the rows before it are exactly the
+// rows whose angle is not above Alpha (all of them when Alpha is NaN, which no comparison finds
+// above), so counting those gives the same row. The count takes two rows at a time (a GNU vector
+// extension, SSE2 on x86-64), without the unpredictable exit of the scan: each comparison gives
+// -1 where the angle is above Alpha, and 20 plus their sum is the number of the others.
+std::size_t RowsNotAbove(const std::array<double, PolarRows>& angles, double Alpha)
+{
+    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+    using PairMask = long long __attribute__((vector_size(2 * sizeof(double))));
+    constexpr std::size_t Rows = PolarRows - 1;
+    static_assert(Rows % 2 == 0);
+    const Pair alpha = {Alpha, Alpha};
+    PairMask above = {0, 0};
+    for (std::size_t r = 0; r < Rows; r += 2) {
+        Pair pair;
+        std::memcpy(&pair, &angles[r], sizeof pair);
+        above += pair > alpha;
+    }
+    return static_cast<std::size_t>(static_cast<long long>(Rows) + above[0] + above[1]);
+}
+
+} // namespace
+
+// Everything here is the lookup above with a value taken from the prepared polar where the lookup
+// computes it: each stored value comes from the same operation on the same operands (a difference
+// of two merged values, sin of a merged angle in radians), so it carries the same bits.
+void PreparePolar(PreparedPolar& polar, int Section, int Reynolds)
+{
+    Polar& m = polar.Merged;
+    MergePolar(m, ValidSection(Section), Reynolds);
+    for (std::size_t k = 0; k < PolarRows; ++k)
+        polar.Angles[k] = m[k].Alpha;
+    polar.Ascending = true;
+    for (std::size_t k = 1; k < PolarRows; ++k) {
+        polar.AlphaStep[k] = m[k].Alpha - m[k - 1].Alpha;
+        polar.LiftStep[k] = m[k].Lift - m[k - 1].Lift;
+        polar.DragStep[k] = m[k].Drag - m[k - 1].Drag;
+        if (m[k].Alpha < m[k - 1].Alpha)
+            polar.Ascending = false;
+    }
+    polar.SinFirst = std::sin(m[0].Alpha * ToRadians);
+    polar.SinLast = std::sin(m[PolarRows - 1].Alpha * ToRadians);
+}
+
+void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoeff,
+                      double& DragCoeff)
+{
+    const Polar& m = polar.Merged;
+    std::size_t k = 0;
+    if (polar.Ascending) {
+        k = RowsNotAbove(polar.Angles, Alpha);
+    } else {
+        while (k < PolarRows - 1 && !(m[k].Alpha > Alpha))
+            ++k;
+    }
+    if (m[0].Alpha < Alpha && Alpha < m[k].Alpha) {
+        const double t = (m[k].Alpha - Alpha) / polar.AlphaStep[k];
+        LiftCoeff = m[k].Lift - t * polar.LiftStep[k];
+        DragCoeff = m[k].Drag - t * polar.DragStep[k];
+        return;
+    }
+
+    // sin(a) once for both coefficients: the function gives the same value for the same argument.
+    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    const double sinA = std::sin(a);
+    if (a < 0)
+        LiftCoeff = m[0].Lift * std::exp(1 - sinA / polar.SinFirst);
+    else
+        LiftCoeff = m[PolarRows - 1].Lift * std::exp(1 - sinA / polar.SinLast);
+    DragCoeff = 1.2185 * std::abs(sinA);
 }
 
 } // namespace skyvane

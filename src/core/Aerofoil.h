@@ -53,4 +53,24 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
 void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff,
                       double& DragCoeff);
 
+// A merged polar made ready for many lookups: what the lookup above works out from the merged rows
+// on every call (the differences between neighbouring rows, the sines of the end angles) is worked
+// out once. The lookup on it gives exactly the coefficients of the lookup above for the same
+// section, Reynolds number and angle.
+struct PreparedPolar {
+    Polar Merged{};
+    std::array<double, PolarRows> Angles{};    // the merged angles side by side, for the search
+    std::array<double, PolarRows> AlphaStep{}; // [k] = Merged[k].Alpha - Merged[k - 1].Alpha
+    std::array<double, PolarRows> LiftStep{};  // [k] = Merged[k].Lift - Merged[k - 1].Lift
+    std::array<double, PolarRows> DragStep{};  // [k] = Merged[k].Drag - Merged[k - 1].Drag
+    bool Ascending = false;                    // no merged angle lies below the one before it
+    double SinFirst = 0;                       // sin of the first merged angle
+    double SinLast = 0;                        // sin of the last merged angle
+};
+
+void PreparePolar(PreparedPolar& polar, int Section, int Reynolds);
+
+void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoeff,
+                      double& DragCoeff);
+
 } // namespace skyvane

@@ -35,6 +35,51 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
 void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
                           double RevsPerSec, double AirSpeed, double& Efficiency);
 
+// The classic integration made ready for many speeds. The operating point solver integrates one
+// propeller at thousands of speeds; what depends on the propeller alone (each station's radius,
+// blade angle and force factor, the polar at FixedReynolds) is worked out once here. The
+// integration on it gives exactly the figures of PropellerPerformance, faults included: Maths.cpp
+// says why. A prepared propeller is read-only, so several threads may integrate on one; it
+// belongs to the record's values at the time of PrepareClassic and must be prepared again after
+// any change to them.
+struct ClassicStation {
+    double Radius = 0;     // r [m]
+    double Circle = 0;     // r * 2 * pi [m]: the rotational speed is Circle * n
+    double BladeAngle = 0; // theta [rad]
+    double TipShare = 0;   // 1 - i / StationCount, under the tip factor's exponent
+    double Load = 0;       // Density * dr * BladeWidth * ChordRatio[i] * 0.5 [kg/m]: q = Load * W^2
+};
+
+struct ClassicPropeller {
+    std::array<ClassicStation, StationCount + 1> Stations{}; // [1..100]
+    int SpinnerStations = 0;
+    int BladeCount = 0;
+    int Section = 1;
+    bool TipLoss = false; // a free propeller: tip factor and induced drag
+    bool AutoReynolds = false;
+    double ReynoldsFactor = 0; // Density * K * BladeWidth: each station's Re is trunc(factor * W)
+    double MeanChord = 0;      // [m]
+    double DiameterPi = 0;     // Diameter * pi [m]
+    PreparedPolar Polar;       // at FixedReynolds; not used while AutoReynolds is on
+};
+
+ClassicPropeller PrepareClassic(const PropellerState& p);
+
+// The lookup's coefficients at the station evaluated last, which the record-based integration
+// leaves in LiftCoeff and DragCoeff. Written says whether any lookup has set them since the
+// caller cleared it.
+struct WorkingCoefficients {
+    double Lift = 0;
+    double Drag = 0;
+    bool Written = false;
+};
+
+// PropellerPerformance of the prepared propeller, with the working coefficients going to `working`
+// instead of the record.
+void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,
+                          double& Torque, double& Power, double RevsPerSec, double AirSpeed,
+                          double& Efficiency);
+
 // What the Reynolds box and the tip-speed gauge show for one station.
 struct StationReading {
     int Reynolds = 0;

@@ -51,8 +51,12 @@ struct Sweep {
 };
 
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
-// sample that ends the sweep is kept too. `progress`, when given, runs before each solve with the
-// number of samples done so far, so that a window can show how far the sweep has come.
+// sample that ends the sweep is kept too. The samples are independent (each solves at its own air
+// speed from the same model), so they are solved on all cores; what the sweep leaves (samples,
+// count, maxima, the propeller's working coefficients, a fault with the samples before it) is
+// exactly what solving them one after another leaves. `progress(samples done so far)` is called
+// on the calling thread before each sample is taken, with 0, 1, 2, ... in order; it must not
+// change the model.
 void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress = {});
 
 } // namespace skyvane

@@ -1,0 +1,575 @@
+// The solver and the sweep run on a prepared propeller, skip integrations they have done and solve
+// the sweep's samples on several threads. None of that may change a single bit: every lookup,
+// integration, solve and sweep here is compared, value by value and bit by bit, with the
+// straightforward computation (the record-based lookup and integration, and the search and sweep
+// below, written as plainly as the algorithm reads), over a spread of propellers, speeds, motors
+// and gear ratios, faults included.
+
+#include "core/Checked.h"
+#include "core/Maths.h"
+#include "core/NumberText.h"
+#include "matching/Linker.h"
+
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+using namespace skyvane;
+
+namespace {
+
+// Bit for bit: 0 and -0 differ, a NaN equals only the same NaN.
+::testing::AssertionResult Same(double expected, double actual)
+{
+    if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << FormatGeneral(expected) << " expected, " << FormatGeneral(actual) << " found";
+}
+
+} // namespace
+
+TEST(SameBits, PreparedLookupOverEverySectionAndAngle)
+{
+    // Every polar, the merges between them, and the clamps below and above the lists; angles on a
+    // fine grid, on every merged angle and its neighbours (the search and the end formulas turn
+    // there), at the +-80 degree clamp, and NaN.
+    for (int section = 0; section <= SectionCount + 1; ++section) { // 0 and 9: the nearest valid
+        const SectionData& data = SectionTable[std::size_t(ValidSection(section) - 1)];
+        std::vector<int> reynolds = {std::numeric_limits<int>::min(), -5, 0, 1, 3999999,
+                                     std::numeric_limits<int>::max()};
+        for (std::size_t j = 0; data.Reynolds[j] != 0; ++j) {
+            reynolds.push_back(data.Reynolds[j]);
+            reynolds.push_back(data.Reynolds[j] - 1);
+            reynolds.push_back(data.Reynolds[j] + 1);
+            if (j > 0)
+                reynolds.push_back((data.Reynolds[j] + data.Reynolds[j - 1]) / 2 + 17);
+        }
+        for (int re : reynolds) {
+            PreparedPolar polar;
+            PreparePolar(polar, section, re);
+            std::vector<double> angles = {-90, -80.0, 80.0, 90, std::nan(""), 1e300, -1e300};
+            for (double a = -85; a <= 85; a += 0.0625)
+                angles.push_back(a);
+            for (const PolarRow& row : polar.Merged)
+                for (double a : {row.Alpha, std::nextafter(row.Alpha, -100.0),
+                                 std::nextafter(row.Alpha, 100.0)})
+                    angles.push_back(a);
+            for (double alpha : angles) {
+                double lift = 0, drag = 0, fastLift = 0, fastDrag = 0;
+                FoilCoefficients(section, re, alpha, lift, drag);
+                FoilCoefficients(polar, alpha, fastLift, fastDrag);
+                ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
+                ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
+            }
+        }
+    }
+}
+
+namespace {
+
+// Small deterministic generator, so the spread is the same on every run and every library.
+class Picker {
+  public:
+    int Int(int min, int max)
+    {
+        return min + static_cast<int>(Next() % std::uint64_t(max - min + 1));
+    }
+    bool Flip() { return Next() & 1; }
+
+  private:
+    std::uint64_t Next()
+    {
+        state_ ^= state_ << 13;
+        state_ ^= state_ >> 7;
+        state_ ^= state_ << 17;
+        return state_ >> 11;
+    }
+    std::uint64_t state_ = 0x9e3779b97f4a7c15;
+};
+
+// Propellers from the whole range of the main window's inputs: every section, both devices, every
+// planform, spinners that cut the planform or push it out (up to covering every station), automatic
+// and fixed Reynolds numbers, air and water.
+std::vector<PropellerSetup> PropellerSpread(int count)
+{
+    Picker pick;
+    std::vector<PropellerSetup> setups;
+    for (int k = 0; k < count; ++k) {
+        PropellerSetup s;
+        s.Section = 1 + k % SectionCount;
+        s.Inputs.Device = k % 3 == 2 ? DeviceKind::DuctedFan : DeviceKind::Propeller;
+        s.Inputs.BladeStyle = 1 + (k / 3) % 5;
+        s.Inputs.AutoReynolds = k % 4 == 1;
+        s.Water = k % 7 == 3;
+        s.AltitudeM = pick.Int(0, 5000);
+        s.Inputs.DiameterMm = pick.Int(50, 2500);
+        s.Inputs.WidthMm = pick.Int(5, 200);
+        s.Inputs.PitchMm = pick.Int(20, 1200);
+        s.Inputs.TipPct = pick.Int(0, 150);
+        s.Inputs.RootPct = pick.Int(0, 150);
+        s.Inputs.BladeCount = pick.Int(1, 6);
+        s.Inputs.Rpm = pick.Int(500, 30000);
+        s.Inputs.Kmh = pick.Int(0, 300);
+        s.Inputs.CutSpinner = pick.Flip();
+        const int spinner = k % 5; // none, small, large, nearly all, all
+        const int shares[] = {0, 10, 40, 99, 100};
+        s.SpinnerMm = s.Inputs.DiameterMm * shares[spinner] / 100;
+        setups.push_back(s);
+    }
+    return setups;
+}
+
+PropellerState StartUp(const PropellerSetup& setup)
+{
+    PropellerState p;
+    StartUpPropeller(p, setup);
+    return p;
+}
+
+struct Figures {
+    double thrust = -1, torque = -1, power = -1, efficiency = -1;
+    double lift = 0, drag = 0; // the working coefficients afterwards
+    std::string fault;         // empty: none
+};
+
+void ExpectSame(const Figures& expected, const Figures& actual, const std::string& where)
+{
+    EXPECT_EQ(expected.fault, actual.fault) << where;
+    EXPECT_TRUE(Same(expected.thrust, actual.thrust)) << where;
+    EXPECT_TRUE(Same(expected.torque, actual.torque)) << where;
+    EXPECT_TRUE(Same(expected.power, actual.power)) << where;
+    EXPECT_TRUE(Same(expected.efficiency, actual.efficiency)) << where;
+    EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
+    EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
+}
+
+Figures RecordIntegration(PropellerState p, double revsPerSec, double airSpeed)
+{
+    Figures f;
+    try {
+        PropellerPerformance(p, f.thrust, f.torque, f.power, revsPerSec, airSpeed, f.efficiency);
+    } catch (const ArithmeticFault& e) {
+        f.fault = e.what();
+    }
+    f.lift = p.LiftCoeff;
+    f.drag = p.DragCoeff;
+    return f;
+}
+
+Figures PreparedIntegration(const PropellerState& p, const ClassicPropeller& c, double revsPerSec,
+                            double airSpeed)
+{
+    Figures f;
+    WorkingCoefficients working;
+    try {
+        PropellerPerformance(c, working, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
+                             f.efficiency);
+    } catch (const ArithmeticFault& e) {
+        f.fault = e.what();
+    }
+    f.lift = working.Written ? working.Lift : p.LiftCoeff;
+    f.drag = working.Written ? working.Drag : p.DragCoeff;
+    return f;
+}
+
+} // namespace
+
+TEST(SameBits, PreparedIntegrationOverASpreadOfPropellersAndSpeeds)
+{
+    int compared = 0;
+    for (const PropellerSetup& setup : PropellerSpread(160)) {
+        PropellerState p = StartUp(setup);
+        if (p.SpinnerStations == 0 && setup.Section == 2)
+            p.SpinnerStations = -3; // a damaged record: every station counts
+        const ClassicPropeller c = PrepareClassic(p);
+        // Speeds around the propeller's own, and far from it: standing still, windmilling
+        // (air faster than the pitch), very slow and very fast turning.
+        for (double rps : {p.RevsPerSec, p.RevsPerSec * 0.37, p.RevsPerSec * 2.5, 0.3, 2000.0}) {
+            for (double v : {0.0, p.AirSpeed, 1 / 3.6, 30.0, 120.0}) {
+                const std::string where = "propeller " + std::to_string(compared / 25) + " at " +
+                                          FormatGeneral(rps) + " rev/s, " + FormatGeneral(v) +
+                                          " m/s";
+                ExpectSame(RecordIntegration(p, rps, v), PreparedIntegration(p, c, rps, v), where);
+                ++compared;
+            }
+        }
+    }
+    EXPECT_EQ(compared, 160 * 25);
+}
+
+TEST(SameBits, PreparedIntegrationFaultsWhereTheRecordBasedOneDoes)
+{
+    // Each fault at the same station with the same message, the outputs and working
+    // coefficients left as the record-based integration leaves them.
+    const double nan = std::nan("");
+    const struct {
+        double revsPerSec, airSpeed;
+    } speeds[] = {
+        {1e300, 5}, {5, 1e300},       {1e-320, 5}, {0, 5},     {0, 0},
+        {1e150, 0}, {-1e300, 5},      {nan, 5},    {5, nan},   {5, HUGE_VAL},
+        {-0.0, 5},  {1e-310, 1e-300}, {1e154, 1},  {3e153, 0}, {1e-300, 1e10},
+    };
+    int faults = 0;
+    for (const PropellerSetup& setup : PropellerSpread(20)) {
+        PropellerState p = StartUp(setup);
+        p.LiftCoeff = 1234; // what a fault before any lookup leaves
+        p.DragCoeff = 5678;
+        const ClassicPropeller c = PrepareClassic(p);
+        for (const auto& s : speeds) {
+            const std::string where =
+                FormatGeneral(s.revsPerSec) + " rev/s, " + FormatGeneral(s.airSpeed) + " m/s";
+            const Figures plain = RecordIntegration(p, s.revsPerSec, s.airSpeed);
+            ExpectSame(plain, PreparedIntegration(p, c, s.revsPerSec, s.airSpeed), where);
+            faults += !plain.fault.empty();
+        }
+        // A blade loaded beyond any double fails at the first station outside the spinner.
+        PropellerState heavy = p;
+        heavy.Density = 1e200;
+        heavy.BladeWidth = 1e200;
+        const Figures plain = RecordIntegration(heavy, 100, 10);
+        ExpectSame(plain, PreparedIntegration(heavy, PrepareClassic(heavy), 100, 10), "heavy");
+        faults += !plain.fault.empty();
+    }
+    EXPECT_GT(faults, 20 * 10); // most of the speeds above fault
+}
+
+namespace {
+
+// The search exactly as the algorithm reads, one record-based integration per iteration.
+void PlainSolve(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
+                double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+                std::vector<SolveStep>* trace)
+{
+    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    if (noLoadRpm > 1e8)
+        throw ArithmeticFault("The motor's no-load speed of " + FormatGeneral(noLoadRpm) +
+                              " RPM is beyond the 100000000 RPM the operating point search can "
+                              "reach");
+    long iterations = 0;
+    int code = Searching;
+    double N = 0, S = 500;
+    int restarts = 0;
+    double I = 0, Nm = 0, Qm = 0, Pin = 0, motorEfficiency = 0;
+    double n = 0, T = 0, Qp = 0, power = 0, propEfficiency = 0;
+    while (code == Searching) {
+        N += S;
+        if (N <= 20) {
+            N = 100;
+            S = 10;
+            ++restarts;
+        }
+        MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
+        n = Finite(Nm * m.GearRatio * (1.0 / 60));
+        PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
+        const double load = Finite(Qp * m.GearRatio);
+        if (trace)
+            trace->push_back({N, Qm, load});
+        if (RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000)))
+            code = Balanced;
+        if (Qm > load && S < 0)
+            S = -S * 0.5;
+        if (Qm < load && S > 0)
+            S = -S * 0.5;
+        if (std::abs(S) < 0.01)
+            code = Balanced;
+        if (std::trunc(N) != std::trunc(Nm))
+            code = Racing;
+        if (restarts > 5)
+            code = Stalling;
+        if (code == Searching && std::trunc(N) > 1e8)
+            throw ArithmeticFault(
+                "The operating point search passed 100000000 RPM without a balance");
+        if (code == Searching && ++iterations >= 1'000'000)
+            throw ArithmeticFault(
+                "The operating point search did not end within 1000000 iterations");
+    }
+    Current = I;
+    MotorRpm = Nm;
+    PropRevsPerSec = n;
+    Thrust = code == Balanced ? T : 0;
+    Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
+    Code = code;
+}
+
+struct Solution {
+    double current = -1, motorRpm = -1, propRps = -1, thrust = -1, efficiency = -1;
+    int code = -1;
+    std::vector<SolveStep> trace;
+    double lift = 0, drag = 0;
+    std::string fault;
+};
+
+template <class SolveFunction> Solution SolveWith(SolveFunction solve, Model m, double airSpeed)
+{
+    Solution s;
+    try {
+        solve(m, s.current, s.motorRpm, s.propRps, airSpeed, s.thrust, s.efficiency, s.code,
+              &s.trace);
+    } catch (const ArithmeticFault& e) {
+        s.fault = e.what();
+    }
+    s.lift = m.Propeller.LiftCoeff;
+    s.drag = m.Propeller.DragCoeff;
+    return s;
+}
+
+void ExpectSame(const Solution& expected, const Solution& actual, const std::string& where)
+{
+    EXPECT_EQ(expected.fault, actual.fault) << where;
+    EXPECT_EQ(expected.code, actual.code) << where;
+    EXPECT_TRUE(Same(expected.current, actual.current)) << where;
+    EXPECT_TRUE(Same(expected.motorRpm, actual.motorRpm)) << where;
+    EXPECT_TRUE(Same(expected.propRps, actual.propRps)) << where;
+    EXPECT_TRUE(Same(expected.thrust, actual.thrust)) << where;
+    EXPECT_TRUE(Same(expected.efficiency, actual.efficiency)) << where;
+    EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
+    EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
+    ASSERT_EQ(expected.trace.size(), actual.trace.size()) << where;
+    for (std::size_t i = 0; i < expected.trace.size(); ++i) {
+        EXPECT_TRUE(Same(expected.trace[i].TrialRpm, actual.trace[i].TrialRpm)) << where << i;
+        EXPECT_TRUE(Same(expected.trace[i].MotorTorque, actual.trace[i].MotorTorque)) << where << i;
+        EXPECT_TRUE(
+            Same(expected.trace[i].PropellerTorqueAtMotor, actual.trace[i].PropellerTorqueAtMotor))
+            << where << i;
+    }
+}
+
+Model Linked(const PropellerSetup& setup)
+{
+    Model m;
+    StartUpPropeller(m.Propeller, setup);
+    m.Motor = StartMotorState();
+    m.Circuit = StartCircuitState();
+    return m;
+}
+
+} // namespace
+
+TEST(SameBits, SolvesOverPropellersMotorsAndGearRatios)
+{
+    // Balances, racing and stalling, each with its whole trace.
+    int balanced = 0, racing = 0, stalling = 0;
+    const std::vector<PropellerSetup> spread = PropellerSpread(40);
+    for (std::size_t k = 0; k < spread.size(); ++k) {
+        Model m = Linked(spread[k]);
+        const double gears[] = {1, 0.5, 2, 0.2, 0.01, 100};
+        m.GearRatio = gears[k % 6];
+        if (k % 4 == 3) {
+            m.Motor.BatteryEmf = 12;
+            m.Motor.RpmPerVolt = 900;
+            m.Circuit.CircuitResistance = 0.05;
+        }
+        for (double kmh : {0.0, 5.0, 40.0}) {
+            const Solution plain = SolveWith(PlainSolve, m, kmh / 3.6);
+            const Solution fast = SolveWith(SolveOperatingPoint, m, kmh / 3.6);
+            ExpectSame(plain, fast, "model " + std::to_string(k) + " at " + FormatGeneral(kmh));
+            balanced += plain.code == Balanced;
+            racing += plain.code == Racing;
+            stalling += plain.code == Stalling;
+        }
+    }
+    EXPECT_GT(balanced, 20);
+    EXPECT_GT(racing, 5);
+    EXPECT_GT(stalling, 5);
+}
+
+TEST(SameBits, SolvesThatFault)
+{
+    const struct {
+        const char* name;
+        void (*spoil)(Model&);
+    } cases[] = {
+        {"zero speed constant", [](Model& m) { m.Motor.RpmPerVolt = 0; }},
+        {"zero total resistance", [](Model& m) { m.Circuit.ArmatureResistance = 0; }},
+        {"battery of 1e11 V", [](Model& m) { m.Motor.BatteryEmf = 99999999999; }},
+        {"infinite gear ratio", [](Model& m) { m.GearRatio = HUGE_VAL; }},
+        {"gear ratio that stops the propeller",
+         [](Model& m) { m.GearRatio = std::numeric_limits<double>::denorm_min(); }},
+        {"no-load speed of exactly 0",
+         [](Model& m) {
+             m.Motor.BatteryEmf = m.Circuit.ArmatureResistance * m.Motor.NoLoadCurrent;
+         }},
+        {"propeller speed beyond any integration",
+         [](Model& m) {
+             m.GearRatio = 1e300;
+             m.Motor.NoLoadCurrent = -1e9;
+             m.Circuit.ArmatureResistance = -0.14;
+         }},
+        {"blade loaded beyond any double",
+         [](Model& m) {
+             m.Propeller.Density = 1e200;
+             m.Propeller.BladeWidth = 1e200;
+         }},
+    };
+    for (const auto& c : cases) {
+        Model m = Linked({});
+        m.Propeller.LiftCoeff = 1234;
+        c.spoil(m);
+        const Solution plain = SolveWith(PlainSolve, m, 5 / 3.6);
+        EXPECT_FALSE(plain.fault.empty()) << c.name;
+        ExpectSame(plain, SolveWith(SolveOperatingPoint, m, 5 / 3.6), c.name);
+    }
+}
+
+namespace {
+
+// One sample after another, in place.
+void PlainSweep(Model& m, Sweep& sweep, const std::function<void(int)>& progress)
+{
+    sweep.Count = 0;
+    sweep.CurrentMax = 0;
+    sweep.ThrustMax = 0;
+    int code = Balanced;
+    do {
+        if (progress)
+            progress(sweep.Count);
+        const int k = ++sweep.Count;
+        SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
+        double propRevsPerSec = 0;
+        PlainSolve(m, s.Current, s.MotorRpm, propRevsPerSec, k * 10 * (1.0 / 36), s.Thrust,
+                   s.Efficiency, code, nullptr);
+        s.Code = code;
+        if (s.Current > sweep.CurrentMax)
+            sweep.CurrentMax = s.Current;
+        if (s.Thrust > sweep.ThrustMax)
+            sweep.ThrustMax = s.Thrust;
+    } while (sweep.Count < SweepLimitKmh && code == Balanced &&
+             sweep.Samples[static_cast<std::size_t>(sweep.Count)].Thrust > 0);
+}
+
+// A propeller and motor that still give thrust at 200 km/h: 200 mm, 300 mm pitch, 11.1 V.
+Model FastSystem()
+{
+    PropellerSetup setup;
+    setup.Inputs.DiameterMm = 200;
+    setup.Inputs.PitchMm = 300;
+    Model m = Linked(setup);
+    m.Motor.BatteryEmf = 11.1;
+    return m;
+}
+
+struct SweepRun {
+    Sweep sweep;
+    std::vector<int> progress;
+    bool progressOnCaller = true;
+    double lift = 0, drag = 0;
+    std::string fault;
+};
+
+// Both sweeps start from the same stale samples, so that a sample a sweep should not touch is
+// compared too. `stopAt`: the progress call that throws, as a window might.
+template <class SweepFunction>
+SweepRun SweepWith(SweepFunction sweepFunction, Model m, int stopAt = -1)
+{
+    SweepRun run;
+    for (std::size_t k = 0; k < run.sweep.Samples.size(); ++k)
+        run.sweep.Samples[k] = {-1.0 * double(k), -2.0, -3.0, -4.0, -5};
+    const std::thread::id caller = std::this_thread::get_id();
+    try {
+        sweepFunction(m, run.sweep, [&](int done) {
+            run.progress.push_back(done);
+            run.progressOnCaller = run.progressOnCaller && std::this_thread::get_id() == caller;
+            if (done == stopAt)
+                throw std::runtime_error("stopped");
+        });
+    } catch (const std::exception& e) {
+        run.fault = e.what();
+    }
+    run.lift = m.Propeller.LiftCoeff;
+    run.drag = m.Propeller.DragCoeff;
+    return run;
+}
+
+void ExpectSame(const SweepRun& expected, const SweepRun& actual, const std::string& where)
+{
+    EXPECT_EQ(expected.fault, actual.fault) << where;
+    EXPECT_EQ(expected.sweep.Count, actual.sweep.Count) << where;
+    EXPECT_TRUE(Same(expected.sweep.CurrentMax, actual.sweep.CurrentMax)) << where;
+    EXPECT_TRUE(Same(expected.sweep.ThrustMax, actual.sweep.ThrustMax)) << where;
+    for (std::size_t k = 0; k < expected.sweep.Samples.size(); ++k) {
+        const SweepSample& e = expected.sweep.Samples[k];
+        const SweepSample& a = actual.sweep.Samples[k];
+        ASSERT_TRUE(Same(e.Current, a.Current)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.MotorRpm, a.MotorRpm)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.Thrust, a.Thrust)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.Efficiency, a.Efficiency)) << where << ", sample " << k;
+        ASSERT_EQ(e.Code, a.Code) << where << ", sample " << k;
+    }
+    EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
+    EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
+    EXPECT_EQ(expected.progress, actual.progress) << where;
+    EXPECT_TRUE(actual.progressOnCaller) << where;
+}
+
+void ExpectSameSweep(const Model& m, const std::string& where, int stopAt = -1)
+{
+    ExpectSame(SweepWith(PlainSweep, m, stopAt), SweepWith(SweepAirSpeed, m, stopAt), where);
+}
+
+} // namespace
+
+TEST(SameBits, SweepsSampleBySample)
+{
+    const struct {
+        const char* name;
+        void (*change)(Model&);
+    } cases[] = {
+        {"start values", [](Model&) {}},
+        {"thrust up to 200 km/h", [](Model& m) { m = FastSystem(); }},
+        {"automatic Reynolds numbers",
+         [](Model& m) {
+             PropellerSetup setup;
+             setup.Inputs.AutoReynolds = true;
+             m.Propeller = StartUp(setup);
+         }},
+        {"ducted fan in water with a spinner",
+         [](Model& m) {
+             PropellerSetup setup;
+             setup.Inputs.Device = DeviceKind::DuctedFan;
+             setup.Inputs.DiameterMm = 60;
+             setup.Inputs.PitchMm = 80;
+             setup.Inputs.CutSpinner = false;
+             setup.SpinnerMm = 12;
+             setup.Water = true;
+             m.Propeller = StartUp(setup);
+             m.GearRatio = 0.2;
+         }},
+        {"section 6, style 2, geared 2:1",
+         [](Model& m) {
+             PropellerSetup setup;
+             setup.Section = 6;
+             setup.Inputs.BladeStyle = 2;
+             setup.Inputs.TipPct = 60;
+             setup.Inputs.RootPct = 140;
+             m.Propeller = StartUp(setup);
+             m.GearRatio = 0.5;
+         }},
+        {"momentum model", [](Model& m) { m.Propeller.Theory = PropellerTheory::Momentum; }},
+        {"racing at the first sample", [](Model& m) { m.GearRatio = 0.01; }},
+        {"stalling at the first sample", [](Model& m) { m.GearRatio = 100; }},
+        {"fault at the first sample", [](Model& m) { m.Motor.RpmPerVolt = 0; }},
+        {"search refused", [](Model& m) { m.Motor.BatteryEmf = 1e20; }},
+    };
+    for (const auto& c : cases) {
+        Model m = Linked({});
+        c.change(m);
+        ExpectSameSweep(m, c.name);
+    }
+}
+
+TEST(SameBits, SweepStoppedByItsCaller)
+{
+    // A progress call that throws ends the sweep where a sweep in place would have stopped,
+    // whatever has been solved ahead.
+    for (int stopAt : {0, 1, 7, 105})
+        ExpectSameSweep(Linked({}), "stopped at " + std::to_string(stopAt), stopAt);
+    ExpectSameSweep(FastSystem(), "stopped at 150", 150);
+}
