@@ -42,7 +42,7 @@ std::vector<ParsedOption> ParseOptions(const std::vector<std::string>& args,
 
 // The argument an option takes, as the help shows it ("10..10000", "FILE", "P:M"); empty for a
 // flag.
-std::string OptionArgument(const OptionSpec& spec);
+std::string OptionArgument(const OptionSpec& option);
 std::string OptionsHelp(const std::vector<OptionSpec>& specs);
 
 } // namespace skyvane::cli

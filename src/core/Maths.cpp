@@ -32,6 +32,24 @@ int WholeReynolds(double product)
     return static_cast<int>(value);
 }
 
+// One blade's sums of thrust and torque into the whole propeller's figures, for either way of
+// integrating. Outputs are assigned in order, so a fault leaves those before it set.
+void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double& Torque,
+                     double& Power, double RevsPerSec, double AirSpeed, double& Efficiency)
+{
+    // A sum of finite elements that overflows stays infinite to the end.
+    T = Finite(T);
+    Q = Finite(Q);
+    if (T <= 0)
+        T = 0;
+    if (Q <= 0)
+        Q = 0;
+    Thrust = Finite(T * bladeCount);
+    Torque = Finite(Q * bladeCount);
+    Power = Finite(Torque * 2 * Pi * RevsPerSec);
+    Efficiency = Power <= 0 ? 0 : Div(Finite(Thrust * AirSpeed * 100), Power);
+}
+
 } // namespace
 
 int ReynoldsNumber(double density, double length, double speed)
@@ -98,17 +116,7 @@ void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, dou
         T += dT;
         Q += dQ;
     }
-    // A sum of finite elements that overflows stays infinite to the end.
-    T = Finite(T);
-    Q = Finite(Q);
-    if (T <= 0)
-        T = 0;
-    if (Q <= 0)
-        Q = 0;
-    Thrust = Finite(T * p.BladeCount);
-    Torque = Finite(Q * p.BladeCount);
-    Power = Finite(Torque * 2 * Pi * RevsPerSec);
-    Efficiency = Power <= 0 ? 0 : Div(Finite(Thrust * AirSpeed * 100), Power);
+    PropellerTotals(T, Q, p.BladeCount, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
 }
 
 // The prepared integration is BladeElement and PropellerPerformance above with every value that
@@ -281,16 +289,7 @@ void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& workin
     double Q = 0;
     if (!IntegrateInPasses(c, working, RevsPerSec, AirSpeed, T, Q))
         IntegrateInOrder(c, working, RevsPerSec, AirSpeed, T, Q);
-    T = Finite(T);
-    Q = Finite(Q);
-    if (T <= 0)
-        T = 0;
-    if (Q <= 0)
-        Q = 0;
-    Thrust = Finite(T * c.BladeCount);
-    Torque = Finite(Q * c.BladeCount);
-    Power = Finite(Torque * 2 * Pi * RevsPerSec);
-    Efficiency = Power <= 0 ? 0 : Div(Finite(Thrust * AirSpeed * 100), Power);
+    PropellerTotals(T, Q, c.BladeCount, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
 }
 
 StationReading StationReynolds(PropellerState& p, int Station)

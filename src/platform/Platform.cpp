@@ -75,25 +75,25 @@ void Platform::Message(const QString& text)
 
 std::optional<QString> Platform::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
 {
-    FileDialogSpec spec = dialog;
-    spec.PromptTitle = Title;
-    return FreshLevel<std::optional<QString>>([&] { return services_.OpenFile(parent, spec); });
+    FileDialogSpec shown = dialog;
+    shown.PromptTitle = Title;
+    return FreshLevel<std::optional<QString>>([&] { return services_.OpenFile(parent, shown); });
 }
 
 std::optional<QString> Platform::SaveFile(QWidget* parent, const FileDialogSpec& dialog)
 {
-    FileDialogSpec spec = dialog;
-    spec.PromptTitle = Title;
-    spec.AskToCreate = true;
-    return FreshLevel<std::optional<QString>>([&] { return services_.SaveFile(parent, spec); });
+    FileDialogSpec shown = dialog;
+    shown.PromptTitle = Title;
+    shown.AskToCreate = true;
+    return FreshLevel<std::optional<QString>>([&] { return services_.SaveFile(parent, shown); });
 }
 
 std::optional<QString> Platform::SavePicture(QWidget* parent, const FileDialogSpec& dialog)
 {
-    FileDialogSpec spec = dialog;
-    spec.PromptTitle = Title;
-    spec.AskToCreate = false;
-    return FreshLevel<std::optional<QString>>([&] { return services_.SaveFile(parent, spec); });
+    FileDialogSpec shown = dialog;
+    shown.PromptTitle = Title;
+    shown.AskToCreate = false;
+    return FreshLevel<std::optional<QString>>([&] { return services_.SaveFile(parent, shown); });
 }
 
 bool Platform::Print(QWidget* parent, const PrintRender& render)

@@ -69,9 +69,9 @@ TEST_F(DesktopDialogs, SavePromptsAreTitledAndOnlyDataFilesAskToBeCreated)
     const QString existing = dir.filePath("old.md");
     QFile(existing).open(QIODevice::WriteOnly);
     const QString fresh = dir.filePath("new.md");
-    FileDialogSpec spec;
-    spec.Filter = "Electric Motor data ( *.md )|*.md|All Files ( * . * )|*.*";
-    spec.DefaultExt = "md";
+    FileDialogSpec wanted;
+    wanted.Filter = "Electric Motor data ( *.md )|*.md|All Files ( * . * )|*.*";
+    wanted.DefaultExt = "md";
 
     const struct {
         const char* what;
@@ -96,7 +96,7 @@ TEST_F(DesktopDialogs, SavePromptsAreTitledAndOnlyDataFilesAskToBeCreated)
             QMetaObject::invokeMethod(files, "accept");
         });
         const auto chosen =
-            c.picture ? platform.SavePicture(nullptr, spec) : platform.SaveFile(nullptr, spec);
+            c.picture ? platform.SavePicture(nullptr, wanted) : platform.SaveFile(nullptr, wanted);
         EXPECT_TRUE(fileDialog.OnTop) << c.what;
         if (c.prompted) {
             EXPECT_FALSE(chosen) << c.what; // answered No

@@ -405,12 +405,12 @@ TEST_F(PlatformTest, ADialogTakesTheFocusFromTheWindowAndGivesItBack)
 
 TEST_F(PlatformTest, DialogsCarryTheProgramsTitleAndOnlyDataFilesAskToBeCreated)
 {
-    FileDialogSpec spec;
-    spec.Filter = "Bitmaps (*.bmp)|*.bmp";
-    spec.FilterIndex = 2;
-    platform.SaveFile(form.window(), spec);
-    platform.SavePicture(form.window(), spec);
-    platform.OpenFile(form.window(), spec);
+    FileDialogSpec wanted;
+    wanted.Filter = "Bitmaps (*.bmp)|*.bmp";
+    wanted.FilterIndex = 2;
+    platform.SaveFile(form.window(), wanted);
+    platform.SavePicture(form.window(), wanted);
+    platform.OpenFile(form.window(), wanted);
     ASSERT_EQ(services.FileDialogs.size(), 3u);
     EXPECT_TRUE(services.FileDialogs[0].AskToCreate);
     EXPECT_FALSE(services.FileDialogs[1].AskToCreate);
