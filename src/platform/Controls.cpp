@@ -66,7 +66,9 @@ constexpr const char* FlatSpeedButtonStyle =
 // ---- Widgets of our own
 
 // A line edit whose read-only form always shows the start of its text in whole characters: a
-// number in a result box is never shown by its tail, nor cut through a digit.
+// number in a result box is never shown by its tail, nor cut through a digit. A number too long
+// for its box keeps its exponent and gives up digits of its mantissa instead: 1.28437546E-6 cut
+// to "1.28437546" would read a million times too large.
 class EditBox : public QLineEdit {
   public:
     explicit EditBox(QWidget* parent) : QLineEdit(parent) {}
@@ -75,10 +77,20 @@ class EditBox : public QLineEdit {
     {
         const QFontMetrics metrics(font());
         const int room = TextRect().width();
-        QString shown = text();
-        while (!shown.isEmpty() && metrics.horizontalAdvance(shown) > room)
-            shown.chop(1);
-        return shown;
+        const QString whole = text();
+        if (metrics.horizontalAdvance(whole) <= room)
+            return whole;
+        const auto e = whole.lastIndexOf(QLatin1Char('E'));
+        const bool exponent = e > 0 && whole.at(e - 1).isDigit();
+        const QString tail = exponent ? whole.mid(e) : QString();
+        QString mantissa = exponent ? whole.left(e) : whole;
+        while (!mantissa.isEmpty() && metrics.horizontalAdvance(mantissa + tail) > room)
+            mantissa.chop(1);
+        if (exponent && mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1); // "1.E-6" reads like a typing slip
+        const bool digits =
+            std::any_of(mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c.isDigit(); });
+        return digits ? mantissa + tail : QString(); // no figure at all rather than a wrong one
     }
 
   protected:

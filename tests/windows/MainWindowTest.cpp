@@ -440,6 +440,25 @@ TEST_F(MainWindow, ResultBoxesShowTheStartOfTheirNumberInWholeCharacters)
     EXPECT_TRUE(form->Edit8->widget()->toolTip().startsWith("Double Click"));
 }
 
+TEST_F(MainWindow, AResultTooLongForItsBoxKeepsItsExponent)
+{
+    Start();
+    form->UpDown2->SetPosition(20); // a tiny propeller turning slowly: a torque of about 1E-6
+    form->UpDown7->SetPosition(1062);
+    platform::Edit* torque = form->Edit12;
+    const QString full = torque->Text();
+    const auto e = full.indexOf('E');
+    ASSERT_GT(e, 0) << full.toStdString();
+    const QString shown = torque->VisibleText();
+    ASSERT_NE(shown, full) << "the box is wide enough: the test shows nothing";
+    EXPECT_TRUE(shown.endsWith(full.mid(e))) << shown.toStdString();
+    const QString mantissa = shown.left(shown.size() - (full.size() - e));
+    EXPECT_GE(mantissa.size(), 3) << shown.toStdString(); // at least d.d
+    EXPECT_TRUE(full.startsWith(mantissa)) << shown.toStdString();
+    EXPECT_FALSE(mantissa.endsWith('.'));
+    EXPECT_EQ(torque->widget()->toolTip(), full);
+}
+
 TEST_F(MainWindow, ClickingATabPutsTheAcceptedValueBackIntoTheBoxLeft)
 {
     Start();
