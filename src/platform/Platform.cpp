@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -70,7 +71,12 @@ template <class R> R Platform::FreshLevel(const std::function<R()>& dialog)
 
 void Platform::Message(const QString& text)
 {
-    FreshLevel<void>([&] { services_.Message(QApplication::activeWindow(), Title, text); });
+    // Just after a file dialog closes, the window system has not yet given the focus back: the
+    // box still belongs over the window the person was working in, not in the middle of the screen.
+    QWidget* over = QApplication::activeWindow();
+    if (!over && lastActive_)
+        over = lastActive_->window();
+    FreshLevel<void>([&] { services_.Message(over, Title, text); });
 }
 
 std::optional<QString> Platform::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
@@ -147,7 +153,7 @@ void Platform::WindowActivated(Form& form)
     // can solve with it).
     if (active_)
         RunDeactivate(*active_);
-    active_ = &form;
+    active_ = lastActive_ = &form;
     form.Dispatch([&form] { form.FormActivate(); });
 }
 
@@ -164,6 +170,8 @@ void Platform::Forget(Form& form)
 {
     if (active_ == &form)
         active_ = nullptr;
+    if (lastActive_ == &form)
+        lastActive_ = nullptr;
 }
 
 void Platform::MarkOutside(QWidget* window)

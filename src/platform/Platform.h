@@ -82,6 +82,8 @@ class Platform {
     int depth_ = 0;
     int busy_ = 0;
     Form* active_ = nullptr;
+    // Stays while a dialog has the focus, so that a message finds the window it is about.
+    Form* lastActive_ = nullptr;
 };
 
 // The hourglass for the lifetime of the object; restored also when a fault abandons the handler.

@@ -39,9 +39,9 @@ class OpenDialog {
 
 } // namespace
 
-void ScriptedServices::Message(QWidget*, const QString& title, const QString& text)
+void ScriptedServices::Message(QWidget* parent, const QString& title, const QString& text)
 {
-    Messages.push_back({title, text});
+    Messages.push_back({title, text, parent});
     OpenDialog open(WhileOpen);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/Services.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QSize>
+#include <QWidget>
 
 #include <deque>
 #include <map>
@@ -20,6 +22,7 @@ class ScriptedServices : public Services {
   public:
     struct Shown {
         QString Title, Text;
+        QPointer<QWidget> Over; // the window the box was put over
     };
     struct HelpRequest {
         QString File, Keyword;

@@ -259,6 +259,25 @@ TEST_F(PlatformTest, FaultIsCaughtOnceAtTheOutermostHandler)
     EXPECT_TRUE(after);
 }
 
+TEST_F(PlatformTest, AFaultIsShownOverTheProgramsActiveWindow)
+{
+    const auto fault = [] { throw ArithmeticFault("Floating point division by zero"); };
+    Activate(form.window());
+    platform.Dispatch(fault);
+    // A file dialog takes the focus, closes, and the window system has not given it back yet.
+    {
+        QWidget dialog;
+        dialog.setAttribute(Qt::WA_DontShowOnScreen);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+    }
+    QApplication::setActiveWindow(nullptr);
+    platform.Dispatch(fault);
+    ASSERT_EQ(services.Messages.size(), 2u);
+    EXPECT_EQ(services.Messages[0].Over, form.window());
+    EXPECT_EQ(services.Messages[1].Over, form.window());
+}
+
 TEST_F(PlatformTest, BusyCursorIsRestoredWhenAFaultAbandonsTheHandler)
 {
     platform.Dispatch([&] {
