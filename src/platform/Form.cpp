@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace skyvane::platform {
 
 namespace {
@@ -109,6 +111,44 @@ bool Form::Visible() const
 void Form::Close()
 {
     window_->close();
+}
+
+std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const QRect& screen)
+{
+    constexpr int Gap = 8;
+    const QRect kept = theirs.adjusted(-Gap, -Gap, Gap, Gap);
+    if (!mine.intersects(kept))
+        return std::nullopt;
+    const int top = std::clamp(mine.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - mine.height()));
+    const int right = kept.right() + 1;
+    if (right + mine.width() <= screen.right() + 1)
+        return QPoint(right, top);
+    const int left = kept.left() - mine.width();
+    if (left >= screen.left())
+        return QPoint(left, top);
+    return std::nullopt;
+}
+
+void Form::StepAsideFrom(const Form& other)
+{
+    const QScreen* screen = window_->screen();
+    if (!screen || !window_->isVisible())
+        return;
+    // Until the window manager has framed a window its frame is its client area; the title bar
+    // it will get is counted in.
+    constexpr int TitleBar = 30;
+    auto frame = [](const QWidget& w) {
+        const QRect f = w.frameGeometry();
+        return f == w.geometry() ? f.adjusted(0, -TitleBar, 0, 0) : f;
+    };
+    const auto place =
+        PlaceBeside(frame(*window_), frame(*other.window_), screen->availableGeometry());
+    if (!place)
+        return;
+    if (framePlace_)
+        framePlace_ = place; // the frame is still on its way to its first place
+    window_->move(*place);
 }
 
 void Form::CentreOnScreen()

@@ -7,6 +7,8 @@
 #include "platform/Controls.h"
 #include "platform/Platform.h"
 
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -55,6 +57,10 @@ struct SpinRowControls {
     Label* Unit = nullptr;
 };
 
+// Where a window of frame `mine` goes so that it no longer covers `theirs` on `screen`: at the
+// same height, right of it, else left of it; nothing when they do not overlap or there is no room.
+std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const QRect& screen);
+
 class Form {
   public:
     Form(Platform& platform, const QString& name, const QString& caption, QSize clientSize,
@@ -86,6 +92,9 @@ class Form {
     void SetBorderIcons(BorderIcons icons);
     // The window's outer frame, title bar included, at a point of the screen.
     void PlaceFrameAt(QPoint topLeft);
+    // A window the person works with while `other` is in front moves beside it, when the two
+    // overlap and the screen has room to its right or left.
+    void StepAsideFrom(const Form& other);
 
     // Runs a handler of this form's controls (see Platform::Dispatch); nothing once the form is
     // being destroyed.

@@ -519,6 +519,40 @@ TEST_F(PlatformTest, TheWindowLeftIsDeactivatedBeforeTheNextIsActivated)
                                                  "second deactivate", "form activate"}));
 }
 
+TEST(PlaceBeside, RightOfTheOtherWindowElseLeftElseWhereItIs)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect chart(348, 263, 592, 468); // a chart centred on that screen
+    const struct {
+        const char* name;
+        QRect mine, theirs, screen;
+        std::optional<QPoint> place;
+    } cases[] = {
+        {"overlapping, room on the right", {700, 190, 160, 320}, chart, screen, QPoint(948, 190)},
+        {"apart already", {950, 190, 160, 320}, chart, screen, std::nullopt},
+        {"no room right, room left",
+         {700, 190, 160, 320},
+         chart.translated(300, 0),
+         screen,
+         QPoint(480, 190)},
+        {"no room either side",
+         {300, 190, 160, 320},
+         {100, 100, 1000, 500},
+         screen.adjusted(0, 0, -100, 0),
+         std::nullopt},
+        {"kept on the screen vertically", {700, 600, 160, 500}, chart, screen, QPoint(948, 524)},
+    };
+    for (const auto& c : cases) {
+        const auto place = PlaceBeside(c.mine, c.theirs, c.screen);
+        EXPECT_EQ(place, c.place) << c.name;
+        if (place) {
+            const QRect moved(*place, c.mine.size());
+            EXPECT_FALSE(moved.intersects(c.theirs)) << c.name;
+            EXPECT_TRUE(c.screen.contains(moved)) << c.name;
+        }
+    }
+}
+
 TEST_F(PlatformTest, FormFrameCentredOnTheScreen)
 {
     form.window()->show();

@@ -362,6 +362,7 @@ void TForm6::PropMotor1Click()
 {
     Gearing1Click();
     windows_.LinkedChart->Show();
+    windows_.Gearing->StepAsideFrom(*windows_.LinkedChart); // its buttons stay within reach
     windows_.LinkedChart->LinkSys();
 }
 
