@@ -66,7 +66,7 @@ void ReadValue(ParsedOption& option, const OptionSpec& declared, const std::stri
         break;
     case OptionKind::Ratio: {
         const auto colon = text.find(':');
-        if (colon == std::string::npos)
+        if (colon == std::string::npos || text.find(':', colon + 1) != std::string::npos)
             throw ArgumentError(declared.Name + ": '" + text + "' must be P:M");
         option.First = PositiveNumber(declared.Name, text.substr(0, colon));
         option.Second = PositiveNumber(declared.Name, text.substr(colon + 1));

@@ -135,6 +135,7 @@ TEST(Cli, FaultsAndBadTextsEndInOneLineAndStatusTwo)
         {{"solve", "--no-load-current", "-1e9", "--gear", "1:1000000"}, "no-load speed"},
         {{"sweep", "--emf", "1e20"}, "no-load speed"},
         {{"motor", "--rpm", "1e309"}, "--rpm: '1e309' is not a valid floating point value"},
+        {{"solve", "--gear", "1:2:3"}, "--gear: '1:2:3' must be P:M"},
         {{"prop", "--kmh", "1\n2"}, "--kmh: '1\\n2' is not a whole number"},
         {{"show", "a\nb\x1b[2J.md"}, "Cannot open file 'a\\nb\\x1b[2J.md'"},
         {{"fly\tto\rthe moon"}, "fly\\tto\\rthe moon: unknown command"},
