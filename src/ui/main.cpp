@@ -24,9 +24,13 @@ int main(int argc, char** argv)
 {
     const char* grabFolder = nullptr;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--grab-windows") == 0 && i + 1 < argc)
+        if (std::strcmp(argv[i], "--grab-windows") == 0) {
+            if (i + 1 == argc) {
+                std::fputs("skyvane: --grab-windows needs a FOLDER (try --help)\n", stderr);
+                return 2;
+            }
             grabFolder = argv[++i];
-        else if (std::strcmp(argv[i], "--help") == 0) {
+        } else if (std::strcmp(argv[i], "--help") == 0) {
             std::puts("Usage: skyvane [--grab-windows FOLDER]\n\n"
                       "--grab-windows FOLDER  save a picture of every window at start-up and quit");
             return 0;
@@ -43,11 +47,24 @@ int main(int argc, char** argv)
     }
 
     QApplication app(argc, argv);
+    // Qt has taken out the options it knows (-platform, -style, ...); what is left must be ours.
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--grab-windows") == 0) {
+            ++i;
+            continue;
+        }
+        std::fprintf(stderr, "skyvane: unknown argument '%s' (try --help)\n", argv[i]);
+        return 2;
+    }
     QLocale::setDefault(QLocale::c());
     if (grabFolder) {
         skyvane::platform::ScriptedServices services;
         skyvane::ui::Application skyvane(services);
-        return skyvane.GrabWindows(QString::fromLocal8Bit(grabFolder)) ? 0 : 1;
+        if (!skyvane.GrabWindows(QString::fromLocal8Bit(grabFolder))) {
+            std::fprintf(stderr, "skyvane: cannot save the pictures in '%s'\n", grabFolder);
+            return 1;
+        }
+        return 0;
     }
     skyvane::platform::QtServices services;
     skyvane::ui::Application skyvane(services);
