@@ -68,7 +68,8 @@ std::vector<OptionSpec> PropSpecs()
 {
     std::vector<OptionSpec> specs = PropellerOptionSpecs();
     specs.push_back(PropFileOption);
-    specs.push_back(MotorFileOption); // read and checked, as for solve
+    specs.push_back({MotorFileOption.Name, MotorFileOption.Kind, 0, 0,
+                     "motor file (.md), read and checked; prop itself uses no motor"});
     specs.push_back(JsonOption);
     return specs;
 }
@@ -248,7 +249,10 @@ const std::vector<Command>& Commands()
          SolveSpecs, Solve},
         {"sweep", "the operating point at 1, 2, ... km/h until it fails, as CSV",
          "Usage: skyvane-cli sweep [OPTIONS]\n\nSolves the operating point at 1, 2, ... km/h "
-         "until 200 km/h, a failed solve or no thrust; prints CSV.",
+         "until 200 km/h,\na failed solve or no thrust; prints CSV. The last row is the sample "
+         "that ended the sweep,\nwhich the linked chart does not draw. code: 1 balanced, 2 motor "
+         "racing, 3 motor stalling.\n--rpm and --kmh set the propeller's start-up state, which "
+         "fixes its Reynolds number\nunless --auto-reynolds is on.",
          LinkedSpecs, SweepCommand},
         {"show", "the records of a .pd, .md or .bd file", "Usage: skyvane-cli show FILE [--json]",
          ShowSpecs, Show},

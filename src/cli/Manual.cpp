@@ -70,8 +70,9 @@ std::string ManualPage()
                 "where motor and propeller agree, the linked sweep over air speed, the aerofoil "
                 "polars, the data files, and a comparison with measured propeller data.")
         << "\n.PP\n"
-        << Roff("Every option defaults to the start-up value of the program's windows. Options "
-                "are applied in the order given, so a later option overrides an earlier one or a "
+        << Roff("Every option defaults to the start-up value of the program's windows, except "
+                "polar's --reynolds, which has no window value of its own (75000). Options are "
+                "applied in the order given, so a later option overrides an earlier one or a "
                 "file.")
         << "\n.SH COMMANDS\n";
     for (const CommandHelp& command : CommandHelps())
@@ -89,7 +90,8 @@ std::string ManualPage()
                 "skyvane-cli sweep > linked.csv\n"
                 "skyvane-cli show my.md --json\n"
                 "skyvane-cli compare --measured apce_10x7_pg0812_4007.txt --rpm 4007 \\\n"
-                "    --model momentum --geometry apce_10x7_geom.txt --diameter 254 --section 7\n")
+                "    --model momentum --geometry apce_10x7_geom.txt --diameter 254 --section 7 \\\n"
+                "    --altitude 200\n")
         << ".fi\n.SH SEE ALSO\n.BR skyvane (1)\n";
     return out.str();
 }
