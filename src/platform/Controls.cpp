@@ -56,12 +56,14 @@ constexpr const char* SpeedButtonStyle =
     "QToolButton:hover { background: #f6f6f6; }"
     "QToolButton:checked { border: 2px solid #3c3c3c; border-right-color: #ffffff;"
     " border-bottom-color: #ffffff; background: #b4bcc8; }"
-    "QToolButton:disabled { background: #e2e2e2; }";
+    "QToolButton:disabled { background: #e2e2e2; }"
+    "QToolButton:focus { border-style: dashed; border-color: #3c3c3c; }";
 constexpr const char* FlatSpeedButtonStyle =
     "QToolButton { border: 1px solid transparent; background: transparent; }"
     "QToolButton:hover { border: 1px solid #8c8c8c; }"
     "QToolButton:checked { border: 1px solid #3c3c3c; border-right-color: #ffffff;"
-    " border-bottom-color: #ffffff; background: #c8cdd4; }";
+    " border-bottom-color: #ffffff; background: #c8cdd4; }"
+    "QToolButton:focus { border: 1px dashed #3c3c3c; }";
 
 // ---- Widgets of our own
 
@@ -360,6 +362,11 @@ Edit::Edit(Form& form, QWidget* parent, const QString& name)
                 OnArrowKey(key == Qt::Key_Up);
                 return true;
             }
+            // What a double-click does, the keyboard does with Return.
+            if (OnDblClick && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+                Fire(OnDblClick);
+                return true;
+            }
             break;
         }
         default:
@@ -522,7 +529,9 @@ SpeedButton::SpeedButton(Form& form, QWidget* parent, const QString& name, Speed
       widget_(static_cast<QToolButton*>(Control::widget())), group_(group)
 {
     widget_->setCheckable(true);
-    widget_->setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab and pressed with Space; a click still leaves the focus where it was, so the
+    // box being typed into is not left by clicking a button.
+    widget_->setFocusPolicy(Qt::TabFocus);
     widget_->setStyleSheet(SpeedButtonStyle);
     if (group_)
         group_->Buttons.push_back(this);

@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QShortcut>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 #include <algorithm>
@@ -91,6 +92,18 @@ QMainWindow* Form::window() const
 
 void Form::Show()
 {
+    // A window opens with the focus in its first box, as ever: the speed buttons, which Tab also
+    // reaches, would otherwise take it when they come first.
+    if (!window_->focusWidget()) {
+        for (QWidget* w = window_->nextInFocusChain(); w && w != window_.get();
+             w = w->nextInFocusChain()) {
+            if ((w->focusPolicy() & Qt::TabFocus) && !qobject_cast<QToolButton*>(w) &&
+                w->isEnabled() && w->isVisibleTo(window_.get())) {
+                w->setFocus(Qt::TabFocusReason);
+                break;
+            }
+        }
+    }
     window_->show();
     if (framePlace_)
         FramePlaceAfterShowing();
@@ -311,6 +324,13 @@ QMenu* Form::AddPopupMenu(QWidget* target, const QString& name)
     target->setContextMenuPolicy(Qt::CustomContextMenu);
     QObject::connect(target, &QWidget::customContextMenuRequested, menu,
                      [menu, target](const QPoint& at) { menu->popup(target->mapToGlobal(at)); });
+    // From the keyboard too, at the middle of what it belongs to.
+    for (const QKeyCombination keys : {Qt::SHIFT | Qt::Key_F10, QKeyCombination(Qt::Key_Menu)}) {
+        auto* shortcut = new QShortcut(QKeySequence(keys), window_.get());
+        QObject::connect(shortcut, &QShortcut::activated, menu, [menu, target] {
+            menu->popup(target->mapToGlobal(target->rect().center()));
+        });
+    }
     return menu;
 }
 

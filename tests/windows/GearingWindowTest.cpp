@@ -390,3 +390,15 @@ TEST_F(GearingWindow, CommandsAndHelp)
     ASSERT_TRUE(help) << error.toStdString();
     EXPECT_NE(help->ByContext(38), nullptr);
 }
+
+TEST_F(GearingWindow, KeyboardOpensInTheTurnsAndReachesTheConnections)
+{
+    OpenGearing(true);
+    EXPECT_TRUE(gearing->Edit1->widget()->hasFocus()); // not the first button
+    // Back from the turn counts to "Motor", pressed with Space: the motor side is connected.
+    QTest::keyClick(gearing->Edit1->widget(), Qt::Key_Backtab);
+    ASSERT_TRUE(gearing->SpeedButton3->widget()->hasFocus());
+    QTest::keyClick(gearing->SpeedButton3->widget(), Qt::Key_Space);
+    EXPECT_TRUE(gearing->SpeedButton3->Down());
+    EXPECT_NE(Output("Edit3"), Unconnected);
+}

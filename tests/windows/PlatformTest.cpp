@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QScreen>
 #include <QMainWindow>
+#include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -51,6 +52,8 @@ class TestForm : public Form {
         image->widget()->move(200, 10);
         SetHelpContext(edit->widget(), 7);
         SetHelpContext(client(), 2);
+        popup = AddPopupMenu(client(), "Popup");
+        popup->addAction("Print");
     }
     void FormClose() override { log.push_back("close"); }
     void FormActivate() override { Note(" activate"); }
@@ -71,6 +74,7 @@ class TestForm : public Form {
     SpeedButton *a, *b, *toggle;
     CheckBox* check;
     Image* image;
+    QMenu* popup;
     std::vector<std::string> log;
 };
 
@@ -191,6 +195,38 @@ TEST_F(PlatformTest, ImageReactsToTheLeftButtonOnly)
     QTest::mouseDClick(image->widget(), Qt::LeftButton);
     EXPECT_GE(clicks, 1);
     EXPECT_EQ(doubles, 1);
+}
+
+TEST_F(PlatformTest, WhatTheMouseDoesTheKeyboardDoesToo)
+{
+    int clicks = 0, doubles = 0, exits = 0;
+    form.toggle->OnClick = [&] { ++clicks; };
+    form.other->OnDblClick = [&] { ++doubles; };
+    form.edit->OnExit = [&] { ++exits; };
+    Activate(form.window());
+
+    // A speed button: a click leaves the box being typed into; Tab reaches it and Space presses it.
+    form.edit->widget()->setFocus();
+    QTest::mouseClick(form.toggle->widget(), Qt::LeftButton);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(form.edit->widget()->hasFocus());
+    EXPECT_EQ(exits, 0);
+    form.toggle->widget()->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(form.toggle->widget()->hasFocus());
+    QTest::keyClick(form.toggle->widget(), Qt::Key_Space);
+    EXPECT_EQ(clicks, 2);
+    EXPECT_FALSE(form.toggle->Down());
+
+    // A box's double-click by Return; a box without one ignores Return.
+    QTest::keyClick(form.other->widget(), Qt::Key_Return);
+    QTest::keyClick(form.edit->widget(), Qt::Key_Return);
+    EXPECT_EQ(doubles, 1);
+
+    // A pop-up menu by Shift+F10.
+    ASSERT_FALSE(form.popup->isVisible());
+    QTest::keyClick(form.window(), Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(form.popup->isVisible());
+    form.popup->hide();
 }
 
 TEST_F(PlatformTest, SpeedButtonGroups)
