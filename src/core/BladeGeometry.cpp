@@ -24,7 +24,7 @@ BladeGeometry ParseBladeGeometry(std::string_view text, const std::string& sourc
     geometry.Source = source;
     for (const TextRow& row : table.Rows) {
         const std::string at = LinePrefix(source, row.Line);
-        if (row.Values.size() != 3)
+        if (row.Values.size() < 3)
             throw FileError(at + "expected 3 columns (r/R c/R beta), found " +
                             std::to_string(row.Values.size()));
         const GeometryRow g{row.Values[0], row.Values[1], row.Values[2]};

@@ -19,7 +19,9 @@ bool HeaderIs(const std::vector<std::string>& header, const std::vector<std::str
                    std::tolower(static_cast<unsigned char>(y));
         });
     };
-    return std::equal(header.begin(), header.end(), names.begin(), names.end(), same);
+    // Further columns may follow the ones the reader needs; they are ignored.
+    return header.size() >= names.size() &&
+           std::equal(names.begin(), names.end(), header.begin(), same);
 }
 
 } // namespace
@@ -42,7 +44,7 @@ MeasuredData ParseMeasuredData(std::string_view text, const std::string& source)
     const std::size_t columns = sweep ? 4 : 3;
     for (const TextRow& row : table.Rows) {
         const std::string at = LinePrefix(source, row.Line);
-        if (row.Values.size() != columns)
+        if (row.Values.size() < columns)
             throw FileError(at + "expected " + std::to_string(columns) + " columns, found " +
                             std::to_string(row.Values.size()));
         MeasuredPoint point;
