@@ -59,33 +59,25 @@ def signed(model, measured):
     return (model - measured) / measured
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__,
-                                     formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--cli", default=os.path.join(ROOT, "build", "src", "skyvane-cli"))
-    parser.add_argument("--data", default=os.path.join(ROOT, "tests", "data", "measured", "uiuc"))
-    parser.add_argument("--set", choices=["all", "train", "holdout"], default="all")
-    parser.add_argument("--extra", default="", help="more compare options, e.g. '--section 7'")
-    parser.add_argument("--points", help="write every point to this CSV file")
-    parser.add_argument("--quiet", action="store_true", help="summary lines only")
-    args = parser.parse_args()
-    extra = args.extra.split()
-
-    with open(os.path.join(args.data, "index.csv"), newline="") as f:
+def load_props(data, which="all"):
+    with open(os.path.join(data, "index.csv"), newline="") as f:
         props = list(csv.DictReader(f))
-    if args.set == "train":
+    if which == "train":
         props = [p for p in props if p["propeller"] not in HOLD_OUT]
-    elif args.set == "holdout":
+    elif which == "holdout":
         props = [p for p in props if p["propeller"] in HOLD_OUT]
+    return props
 
+
+def evaluate(cli, data, props, extra):
+    """Runs every file of props; returns the errors per propeller, every point, the refusals."""
     jobs = []
     for p in props:
         for s in p["sweeps"].split():
             jobs.append((p, s, rpm_of(s), "sweep"))
         jobs.append((p, p["static"], None, "static"))
     with ThreadPoolExecutor(max_workers=os.cpu_count() or 2) as pool:
-        results = list(pool.map(
-            lambda j: run_compare(args.cli, args.data, j[1], j[2], j[0], extra), jobs))
+        results = list(pool.map(lambda j: run_compare(cli, data, j[1], j[2], j[0], extra), jobs))
 
     refused = []
     rows = []
@@ -100,11 +92,6 @@ def main():
                          "ct_measured": pt["ct_measured"], "ct": pt["ct"],
                          "cp_measured": pt["cp_measured"], "cp": pt["cp"],
                          "eta_measured": pt["eta_measured"], "eta": pt["eta"]})
-    if args.points:
-        with open(args.points, "w", newline="") as f:
-            w = csv.DictWriter(f, fieldnames=list(rows[0].keys()))
-            w.writeheader()
-            w.writerows(rows)
 
     per = {}
     for p in props:
@@ -127,6 +114,28 @@ def main():
             if static else math.nan,
             "points": len(sweep),
         }
+    return per, rows, refused
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--cli", default=os.path.join(ROOT, "build", "src", "skyvane-cli"))
+    parser.add_argument("--data", default=os.path.join(ROOT, "tests", "data", "measured", "uiuc"))
+    parser.add_argument("--set", choices=["all", "train", "holdout"], default="all")
+    parser.add_argument("--extra", default="", help="more compare options, e.g. '--section 7'")
+    parser.add_argument("--points", help="write every point to this CSV file")
+    parser.add_argument("--quiet", action="store_true", help="summary lines only")
+    args = parser.parse_args()
+    extra = args.extra.split()
+
+    props = load_props(args.data, args.set)
+    per, rows, refused = evaluate(args.cli, args.data, props, extra)
+    if args.points:
+        with open(args.points, "w", newline="") as f:
+            w = csv.DictWriter(f, fieldnames=list(rows[0].keys()))
+            w.writeheader()
+            w.writerows(rows)
 
     if not args.quiet:
         print(f"{'propeller':22} v  pts   CT%    CP%  eta pts |  CT bias  CP bias | static CT  CP")
