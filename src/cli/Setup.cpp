@@ -1,6 +1,7 @@
 #include "cli/Setup.h"
 
 #include "core/BladeGeometry.h"
+#include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
 
 #include <algorithm>
@@ -81,9 +82,10 @@ bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& o)
         in.TipPct = v;
     else if (o.Name == "--root")
         in.RootPct = v;
-    else if (o.Name == "--section")
+    else if (o.Name == "--section") {
         setup.Section = v;
-    else if (o.Name == "--auto-reynolds")
+        setup.SectionGiven = true;
+    } else if (o.Name == "--auto-reynolds")
         in.AutoReynolds = true;
     else if (o.Name == "--altitude")
         setup.AltitudeM = v;
@@ -117,6 +119,12 @@ void StartUpPropeller(PropellerState& p, const PropellerArguments& setup)
                                 "(--model momentum)");
         if (!setup.PlanformOption.empty())
             throw ArgumentError(setup.PlanformOption + ": the blade comes from --geometry");
+        if (!setup.SectionGiven) {
+            PropellerSetup measured = setup;
+            measured.Section = MeasuredBladeDefaultSection;
+            skyvane::StartUpPropeller(p, measured);
+            return;
+        }
     }
     skyvane::StartUpPropeller(p, setup);
 }

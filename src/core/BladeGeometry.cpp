@@ -20,6 +20,11 @@ std::string Text(double value)
 BladeGeometry ParseBladeGeometry(std::string_view text, const std::string& source)
 {
     const TextTable table = ParseTextTable(text, source);
+    // Without a header the columns are taken as they come; a header names them, so a measured
+    // sweep given for a blade is refused rather than read as one.
+    if (table.HeaderLine && !HeaderStartsWith(table.Header, {"r/R", "c/R", "beta"}))
+        throw FileError(LinePrefix(source, table.HeaderLine) +
+                        "expected the header 'r/R c/R beta'");
     BladeGeometry geometry;
     geometry.Source = source;
     for (const TextRow& row : table.Rows) {

@@ -4,6 +4,7 @@
 #include "core/NumberText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <optional>
 
@@ -48,6 +49,18 @@ std::string Shown(std::string_view word)
 }
 
 } // namespace
+
+bool HeaderStartsWith(const std::vector<std::string>& header, const std::vector<std::string>& names)
+{
+    auto same = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    return header.size() >= names.size() &&
+           std::equal(names.begin(), names.end(), header.begin(), same);
+}
 
 std::string LinePrefix(const std::string& source, int line)
 {

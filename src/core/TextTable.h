@@ -27,6 +27,11 @@ struct TextTable {
 // otherwise). Column counts are left to the caller, which knows what the columns mean.
 TextTable ParseTextTable(std::string_view text, const std::string& source);
 
+// Whether the header's first words are these names (any case); further columns may follow, which
+// the readers ignore.
+bool HeaderStartsWith(const std::vector<std::string>& header,
+                      const std::vector<std::string>& names);
+
 // "source:line: " for messages.
 std::string LinePrefix(const std::string& source, int line);
 
