@@ -64,9 +64,9 @@ void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& Li
                            double& DragCoeff)
 {
     const double fromZeroLift = Alpha - polar.ZeroLiftAngle; // [deg]
-    const double attachedShare = fromZeroLift >= 0
-                                     ? Logistic((StallAngle - fromZeroLift) / StallWidth)
-                                     : Logistic((NegativeStallAngle + fromZeroLift) / StallWidth);
+    // The flow separates past either stall; the product keeps the share smooth between them.
+    const double attachedShare = Logistic((StallAngle - fromZeroLift) / StallWidth) *
+                                 Logistic((NegativeStallAngle + fromZeroLift) / StallWidth);
     const double attachedLift = polar.LiftSlope * fromZeroLift * ToRadians;
     const double offIdeal = attachedLift - polar.IdealLift;
     const double attachedDrag = polar.MinimumDrag + LiftDragFactor * offIdeal * offIdeal;
