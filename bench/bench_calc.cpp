@@ -84,13 +84,14 @@ void BM_PropellerPerformanceMomentum(benchmark::State& state)
 }
 BENCHMARK(BM_PropellerPerformanceMomentum);
 
-// A measured blade (the APC Thin Electric 10x7 of the test data) with the section measured blades
-// take, at 5000 RPM and an advance ratio of 0.4: the momentum integration as compare runs it.
+// A measured blade (the APC Thin Electric 10x7 of the test data) at 5000 RPM and an advance ratio
+// of 0.4: the momentum integration as compare runs it, with a built-in section's table (7) and
+// with the section measured blades take (9).
 void BM_MomentumIntegrationMeasuredBlade(benchmark::State& state)
 {
     PropellerSetup setup;
     setup.Theory = PropellerTheory::Momentum;
-    setup.Section = MeasuredBladeDefaultSection;
+    setup.Section = static_cast<int>(state.range(0));
     setup.Inputs.DiameterMm = 254;
     setup.Geometry = ParseBladeGeometry(
         "r/R c/R beta\n0.15 0.138 37.86\n0.20 0.154 45.82\n0.25 0.175 44.19\n0.30 0.190 38.35\n"
@@ -109,7 +110,7 @@ void BM_MomentumIntegrationMeasuredBlade(benchmark::State& state)
         benchmark::DoNotOptimize(thrust);
     }
 }
-BENCHMARK(BM_MomentumIntegrationMeasuredBlade);
+BENCHMARK(BM_MomentumIntegrationMeasuredBlade)->Arg(7)->Arg(MeasuredBladeDefaultSection);
 
 Model StartUpModel()
 {
