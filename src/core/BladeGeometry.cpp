@@ -21,8 +21,9 @@ BladeGeometry ParseBladeGeometry(std::string_view text, const std::string& sourc
 {
     const TextTable table = ParseTextTable(text, source);
     // Without a header the columns are taken as they come; a header names them, so a measured
-    // sweep given for a blade is refused rather than read as one.
-    if (table.HeaderLine && !HeaderStartsWith(table.Header, {"r/R", "c/R", "beta"}))
+    // sweep given for a blade is refused rather than read as one. The angle's column goes by
+    // more than one name (beta, beta(deg)), so only the first two are checked.
+    if (table.HeaderLine && !HeaderStartsWith(table.Header, {"r/R", "c/R"}))
         throw FileError(LinePrefix(source, table.HeaderLine) +
                         "expected the header 'r/R c/R beta'");
     BladeGeometry geometry;

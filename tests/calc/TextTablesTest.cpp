@@ -89,6 +89,8 @@ TEST(BladeGeometry, BadTablesNameFileAndLine)
         {"r/R c/R beta\nRPM average = 4042\n0.2 0.1 30\n", true,
          "blade.txt:2: 'RPM' is not a number"},
         {"RPM average = 4042\n0.2 0.1 30\n0.3 0.1 20\n", true, "blade.txt:1: 'RPM' is not"},
+        {"J CT CP eta\n0.2 0.1 0.05 0.3\n0.3 0.1 0.04 0.4\n", false,
+         "blade.txt:1: expected the header 'r/R c/R beta'"},
         {"r/R c/R beta\n0.2 0.1 30\n\x01\x02 0.1 20\n", true, "blade.txt:3: '?\?' is not"},
     };
     for (const auto& c : cases) {
@@ -147,7 +149,7 @@ TEST(TextTables, ReadPublishedFilesAsTheyCome)
     ASSERT_EQ(stand.Points.size(), 1u);
 
     const BladeGeometry blade = ParseBladeGeometry(
-        "Blade measured 2011\nr/R   c/R   beta   t/c \n0.15 0.17 30 0.08\n0.2 0.18 28 0.08 \n",
+        "Blade measured 2011\nr/R   c/R   beta(deg)   t/c \n0.15 0.17 30 0.08\n0.2 0.18 28 0.08 \n",
         "geom.txt");
     ASSERT_EQ(blade.Rows.size(), 2u);
     EXPECT_EQ(blade.Rows[1].RadiusRatio, 0.2);
