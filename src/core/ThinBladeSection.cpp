@@ -26,7 +26,8 @@ constexpr double DragAt100k = 0.02783;     // least profile drag at Re 100 000
 constexpr double LiftDragFactor = 0.02281; // drag per (lift - ideal lift)^2
 constexpr double RotationFactor = 1.482;   // K of the rotational share K (c/r)^2
 
-// Taken from the physics, not fitted.
+// Held, not fitted with the others: the first two were chosen and varied without gain; the
+// normal force came out of an earlier fit at 1.949, next to a flat plate's 1.98.
 constexpr double NegativeStallAngle = 6; // from zero lift: a thin plate's sharp nose stalls
                                          // early on its lower side
 constexpr double StallWidth = 2;         // [deg] over which attached lift gives way
