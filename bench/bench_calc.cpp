@@ -2,7 +2,9 @@
 // operating point, the linked chart's sweep.
 
 #include "core/Aerofoil.h"
+#include "core/BladeGeometry.h"
 #include "core/Maths.h"
+#include "core/ThinBladeSection.h"
 #include "matching/Linker.h"
 
 #include <benchmark/benchmark.h>
@@ -81,6 +83,34 @@ void BM_PropellerPerformanceMomentum(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PropellerPerformanceMomentum);
+
+// A measured blade (the APC Thin Electric 10x7 of the test data) at 5000 RPM and an advance ratio
+// of 0.4: the momentum integration as compare runs it, with a built-in section's table (7) and
+// with the section measured blades take (9).
+void BM_MomentumIntegrationMeasuredBlade(benchmark::State& state)
+{
+    PropellerSetup setup;
+    setup.Theory = PropellerTheory::Momentum;
+    setup.Section = static_cast<int>(state.range(0));
+    setup.Inputs.DiameterMm = 254;
+    setup.Geometry = ParseBladeGeometry(
+        "r/R c/R beta\n0.15 0.138 37.86\n0.20 0.154 45.82\n0.25 0.175 44.19\n0.30 0.190 38.35\n"
+        "0.35 0.198 33.64\n0.40 0.202 29.90\n0.45 0.200 27.02\n0.50 0.195 24.67\n"
+        "0.55 0.186 22.62\n0.60 0.174 20.88\n0.65 0.161 19.36\n0.70 0.145 17.98\n"
+        "0.75 0.129 16.74\n0.80 0.112 15.79\n0.85 0.096 14.64\n0.90 0.081 13.86\n"
+        "0.95 0.061 12.72\n1.00 0.040 11.53\n",
+        "apce_10x7_geom.txt");
+    PropellerState p;
+    StartUpPropeller(p, setup);
+    const double n = 5000.0 / 60;
+    const double V = 0.4 * n * 0.254;
+    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    for (auto _ : state) {
+        PropellerPerformance(p, thrust, torque, power, n, V, efficiency);
+        benchmark::DoNotOptimize(thrust);
+    }
+}
+BENCHMARK(BM_MomentumIntegrationMeasuredBlade)->Arg(7)->Arg(MeasuredBladeDefaultSection);
 
 Model StartUpModel()
 {

@@ -8,6 +8,7 @@
 #include "core/BladeGeometry.h"
 #include "core/Faults.h"
 #include "core/Maths.h"
+#include "core/ThinBladeSection.h"
 
 #include <cmath>
 #include <string_view>
@@ -37,19 +38,23 @@ void CheckRows(const BladeGeometry& geometry)
     }
 }
 
+// With a built-in section's table and with the section measured blades take by default.
 void RunMomentumModel(const BladeGeometry& geometry)
 {
-    PropellerSetup setup;
-    setup.Theory = PropellerTheory::Momentum;
-    setup.Geometry = geometry;
-    PropellerState p;
-    try {
-        StartUpPropeller(p, setup);
-    } catch (const ArithmeticFault&) {
-        return;
+    for (const int section : {1, MeasuredBladeDefaultSection}) {
+        PropellerSetup setup;
+        setup.Theory = PropellerTheory::Momentum;
+        setup.Geometry = geometry;
+        setup.Section = section;
+        PropellerState p;
+        try {
+            StartUpPropeller(p, setup);
+        } catch (const ArithmeticFault&) {
+            continue;
+        }
+        for (double v : {p.Thrust, p.Torque, p.Power, p.Efficiency})
+            Require(std::isfinite(v), "the momentum model gives finite figures");
     }
-    for (double v : {p.Thrust, p.Torque, p.Power, p.Efficiency})
-        Require(std::isfinite(v), "the momentum model gives finite figures");
 }
 
 } // namespace

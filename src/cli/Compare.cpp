@@ -6,6 +6,7 @@
 #include "cli/Setup.h"
 #include "core/Comparison.h"
 #include "core/NumberText.h"
+#include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
 
 #include <cstdio>
@@ -48,7 +49,7 @@ void WriteCompareTable(std::ostream& out, const PropellerState& p, const Measure
         << (p.Theory == PropellerTheory::Momentum ? "momentum" : "classic (blade elements)");
     if (!p.Geometry.Rows.empty())
         out << ", measured blade " << p.Geometry.Source;
-    out << "\n\n";
+    out << "\nSection     " << p.Section << " " << MomentumSectionName(p.Section) << "\n\n";
     out << Padded(sweep ? "J" : "RPM", 6) << Padded("CT meas", 10) << Padded("CT", 8)
         << Padded("CP meas", 9) << Padded("CP", 8) << Padded("eta meas", 10) << Padded("eta", 8)
         << '\n';

@@ -59,6 +59,7 @@ void ApplyPropellerFile(PropellerArguments& setup, const std::string& path)
     in.TipPct = std::clamp(r.TipPct, 0, 150);
     in.RootPct = std::clamp(r.RootPct, 0, 150);
     setup.Section = std::clamp(r.Section, 1, 8);
+    setup.SectionGiven = true;
     setup.AltitudeM = SpinPosition(r.AltitudeM, 0, 10000);
     in.Kmh = SpinPosition(r.Kmh, 0, 999);
     in.Rpm = SpinPosition(r.Rpm, 1, 30000);

@@ -4,6 +4,7 @@
 #include "cli/Arguments.h"
 #include "core/NumberText.h"
 #include "core/ResultText.h"
+#include "core/ThinBladeSection.h"
 #include "files/DataFiles.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ void WritePropellerTable(std::ostream& out, const PropellerState& p,
         row("Pitch", std::to_string(in.PitchMm) + " mm at 75 %, tip " + std::to_string(in.TipPct) +
                          " %, root " + std::to_string(in.RootPct) + " %");
     }
-    row("Section", std::to_string(p.Section) + " " + SectionName(p.Section));
+    row("Section", std::to_string(p.Section) + " " + MomentumSectionName(p.Section));
     row("Fluid", setup.Water ? "water, 1000 kg/m3"
                              : "air at " + std::to_string(setup.AltitudeM) + " m, " +
                                    FormatGeneral(p.Density) + " kg/m3");

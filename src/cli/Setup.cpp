@@ -1,6 +1,7 @@
 #include "cli/Setup.h"
 
 #include "core/BladeGeometry.h"
+#include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
 
 #include <algorithm>
@@ -20,7 +21,8 @@ std::vector<OptionSpec> PropellerOptionSpecs()
         {"--pitch", OptionKind::Whole, 10, 10000, "pitch at 75 % of the radius, mm (150)"},
         {"--tip", OptionKind::Whole, 0, 150, "tip pitch, % of the 75 % pitch (100)"},
         {"--root", OptionKind::Whole, 0, 150, "root pitch, % of the 75 % pitch (100)"},
-        {"--section", OptionKind::Whole, 1, 8, "aerofoil section (1)"},
+        {"--section", OptionKind::Whole, 1, 8,
+         "aerofoil section (1; a --geometry blade: its own section 9)"},
         {"--auto-reynolds", OptionKind::Flag, 0, 0, "each station uses its own Reynolds number"},
         {"--altitude", OptionKind::Whole, 0, 10000, "altitude, m (50)"},
         {"--water", OptionKind::Flag, 0, 0, "the propeller works in water (1000 kg/m3)"},
@@ -81,9 +83,10 @@ bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& o)
         in.TipPct = v;
     else if (o.Name == "--root")
         in.RootPct = v;
-    else if (o.Name == "--section")
+    else if (o.Name == "--section") {
         setup.Section = v;
-    else if (o.Name == "--auto-reynolds")
+        setup.SectionGiven = true;
+    } else if (o.Name == "--auto-reynolds")
         in.AutoReynolds = true;
     else if (o.Name == "--altitude")
         setup.AltitudeM = v;
@@ -117,6 +120,12 @@ void StartUpPropeller(PropellerState& p, const PropellerArguments& setup)
                                 "(--model momentum)");
         if (!setup.PlanformOption.empty())
             throw ArgumentError(setup.PlanformOption + ": the blade comes from --geometry");
+        if (!setup.SectionGiven) {
+            PropellerSetup measured = setup;
+            measured.Section = MeasuredBladeDefaultSection;
+            skyvane::StartUpPropeller(p, measured);
+            return;
+        }
     }
     skyvane::StartUpPropeller(p, setup);
 }

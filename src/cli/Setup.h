@@ -11,6 +11,7 @@ namespace skyvane::cli {
 
 struct PropellerArguments : skyvane::PropellerSetup {
     bool StyleGiven = false;
+    bool SectionGiven = false;  // by --section or a propeller file
     std::string PlanformOption; // the first planform option given, which --geometry refuses
 };
 
@@ -24,7 +25,8 @@ bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& option)
 
 // The main window's start-up for these inputs. A ducted fan always has the constant-chord
 // planform; asking for another is refused. A measured blade (--geometry) needs the momentum model
-// and replaces the planform options, so giving one of those with it is refused too.
+// and replaces the planform options, so giving one of those with it is refused too; it takes the
+// section of measured blades (MeasuredBladeDefaultSection) unless a section is given.
 void StartUpPropeller(PropellerState& p, const PropellerArguments& setup);
 
 } // namespace skyvane::cli

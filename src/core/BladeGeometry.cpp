@@ -20,11 +20,17 @@ std::string Text(double value)
 BladeGeometry ParseBladeGeometry(std::string_view text, const std::string& source)
 {
     const TextTable table = ParseTextTable(text, source);
+    // Without a header the columns are taken as they come; a header names them, so a measured
+    // sweep given for a blade is refused rather than read as one. The angle's column goes by
+    // more than one name (beta, beta(deg)), so only the first two are checked.
+    if (table.HeaderLine && !HeaderStartsWith(table.Header, {"r/R", "c/R"}))
+        throw FileError(LinePrefix(source, table.HeaderLine) +
+                        "expected the header 'r/R c/R beta'");
     BladeGeometry geometry;
     geometry.Source = source;
     for (const TextRow& row : table.Rows) {
         const std::string at = LinePrefix(source, row.Line);
-        if (row.Values.size() != 3)
+        if (row.Values.size() < 3)
             throw FileError(at + "expected 3 columns (r/R c/R beta), found " +
                             std::to_string(row.Values.size()));
         const GeometryRow g{row.Values[0], row.Values[1], row.Values[2]};

@@ -20,7 +20,8 @@ struct BladeGeometry {
     std::vector<GeometryRow> Rows; // r/R strictly ascending; empty: no measured blade
 };
 
-// Reads the table from text. Each row needs exactly three numbers with 0 <= r/R <= 1 strictly
+// Reads the table from text (notes above the header are passed over, TextTable.h). Each row
+// needs three numbers, further columns being ignored, with 0 <= r/R <= 1 strictly
 // ascending, 0 <= c/R <= 1 and -90 < beta < 90; at least two rows. Anything else throws
 // (ConvertError for a word that is not a number, FileError for the layout) naming the source and
 // the line.

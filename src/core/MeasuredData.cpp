@@ -4,34 +4,16 @@
 #include "core/NumberText.h"
 #include "core/TextTable.h"
 
-#include <algorithm>
-#include <cctype>
-
 namespace skyvane {
-
-namespace {
-
-bool HeaderIs(const std::vector<std::string>& header, const std::vector<std::string>& names)
-{
-    auto same = [](const std::string& a, const std::string& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) ==
-                   std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    return std::equal(header.begin(), header.end(), names.begin(), names.end(), same);
-}
-
-} // namespace
 
 MeasuredData ParseMeasuredData(std::string_view text, const std::string& source)
 {
     const TextTable table = ParseTextTable(text, source);
     MeasuredData data;
     data.Source = source;
-    if (HeaderIs(table.Header, {"J", "CT", "CP", "eta"}))
+    if (HeaderStartsWith(table.Header, {"J", "CT", "CP", "eta"}))
         data.Kind = MeasuredKind::Sweep;
-    else if (HeaderIs(table.Header, {"RPM", "CT", "CP"}))
+    else if (HeaderStartsWith(table.Header, {"RPM", "CT", "CP"}))
         data.Kind = MeasuredKind::Static;
     else
         throw FileError(LinePrefix(source, table.HeaderLine ? table.HeaderLine : 1) +
@@ -42,7 +24,7 @@ MeasuredData ParseMeasuredData(std::string_view text, const std::string& source)
     const std::size_t columns = sweep ? 4 : 3;
     for (const TextRow& row : table.Rows) {
         const std::string at = LinePrefix(source, row.Line);
-        if (row.Values.size() != columns)
+        if (row.Values.size() < columns)
             throw FileError(at + "expected " + std::to_string(columns) + " columns, found " +
                             std::to_string(row.Values.size()));
         MeasuredPoint point;

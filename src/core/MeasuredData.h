@@ -27,10 +27,11 @@ struct MeasuredData {
     std::vector<MeasuredPoint> Points;
 };
 
-// The header decides the kind: "J CT CP eta" or "RPM CT CP" (any case). Every row needs the
-// header's number of columns, a sweep J >= 0, a static test RPM > 0; at least one row. Anything
-// else throws (ConvertError for a word that is not a number, FileError for the layout) naming the
-// source and the line.
+// The header decides the kind: "J CT CP eta" or "RPM CT CP" (any case), possibly followed by
+// further columns, which are ignored like notes above the header (TextTable.h). Every row needs
+// at least the header's columns, a sweep J >= 0, a static test RPM > 0; at least one row.
+// Anything else throws (ConvertError for a word that is not a number, FileError for the layout)
+// naming the source and the line.
 MeasuredData ParseMeasuredData(std::string_view text, const std::string& source);
 
 } // namespace skyvane

@@ -4,6 +4,7 @@
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/Planform.h"
+#include "core/ThinBladeSection.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,10 @@ constexpr double EdgeAngle = 1e-6;      // [rad]
 constexpr double AngleTolerance = 1e-7; // [rad]: moves the thrust by far less than 1e-6
 constexpr int RootIterationLimit = 100;
 constexpr double InitialStep = 0.005; // [rad], the first step away from the guess
+
+// Speeds of sound for the Mach number of the program's own section [m/s].
+constexpr double SoundInAir = 343;
+constexpr double SoundInWater = 1480;
 
 // Prandtl's loss factor for the distance term f = (B/2) * gap / (radius * |sin phi|); a station
 // on or beyond the edge (f <= 0) gets 0, never the NaN of acos beyond 1.
@@ -43,11 +48,18 @@ double Prandtl(double f)
 class Residual {
   public:
     Residual(const RotorConditions& rotor, const BladeStation& station, FoilWorkArea& work,
-             int reynolds, double speedRatio)
+             int reynolds, double speedRatio, double speed)
         : rotor_(rotor), station_(station), work_(work), reynolds_(reynolds),
           speedRatio_(speedRatio),
-          solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius))
+          solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius)),
+          thinBlade_(rotor.Section == ThinBladeSection)
     {
+        // The station's Reynolds and Mach numbers do not change during the search, so the
+        // section's polar is prepared once for it.
+        if (thinBlade_) {
+            const double sound = rotor.Density < 2 ? SoundInAir : SoundInWater;
+            PrepareThinBlade(thin_, reynolds, speed / sound, station.Chord / station.Radius);
+        }
     }
 
     double operator()(double phi)
@@ -57,8 +69,11 @@ class Residual {
         const double c = std::cos(phi);
         const double as = std::abs(s);
         loss_ = LossFactor(as);
-        FoilCoefficients(work_, rotor_.Section, reynolds_, (station_.BladeAngle - phi) * ToDegrees,
-                         lift_, drag_);
+        const double alpha = (station_.BladeAngle - phi) * ToDegrees;
+        if (thinBlade_)
+            ThinBladeCoefficients(thin_, alpha, lift_, drag_);
+        else
+            FoilCoefficients(work_, rotor_.Section, reynolds_, alpha, lift_, drag_);
         const double cn = lift_ * c - drag_ * s;
         const double ct = lift_ * s + drag_ * c;
         return 4 * loss_ * s * as - solidity_ * cn -
@@ -109,6 +124,8 @@ class Residual {
     int reynolds_;
     double speedRatio_;
     double solidity_;
+    bool thinBlade_;
+    ThinBladePolar thin_;
     double lift_ = 0;
     double drag_ = 0;
     double loss_ = 1;
@@ -298,7 +315,7 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
         return flow;
     }
 
-    Residual residual(rotor, station, work, flow.Reynolds, Div(V, omegaR));
+    Residual residual(rotor, station, work, flow.Reynolds, Div(V, omegaR), undisturbedSpeed);
     double phi = 0;
     if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
         residual.At(phi);

@@ -44,7 +44,7 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade);
 // What one station works in.
 struct RotorConditions {
     int Blades = 2;
-    int Section = 1;
+    int Section = 1;       // 1..8, or ThinBladeSection
     double Density = 0;    // [kg/m3]
     double RevsPerSec = 0; // n [rev/s], above 0
     double AirSpeed = 0;   // V [m/s]

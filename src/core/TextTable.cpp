@@ -3,6 +3,9 @@
 #include "core/Faults.h"
 #include "core/NumberText.h"
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
 #include <optional>
 
 namespace skyvane {
@@ -47,15 +50,42 @@ std::string Shown(std::string_view word)
 
 } // namespace
 
+bool HeaderStartsWith(const std::vector<std::string>& header, const std::vector<std::string>& names)
+{
+    auto same = [](const std::string& a, const std::string& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) ==
+                   std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    return header.size() >= names.size() &&
+           std::equal(names.begin(), names.end(), header.begin(), same);
+}
+
 std::string LinePrefix(const std::string& source, int line)
 {
     return source + ":" + std::to_string(line) + ": ";
 }
 
-TextTable ParseTextTable(std::string_view text, const std::string& source)
+namespace {
+
+// One line that is not blank, its words read as numbers where they are numbers.
+struct ReadLine {
+    int Line = 0;
+    std::vector<std::string_view> Words;
+    std::vector<double> Values;
+    std::optional<std::string_view> Bad; // the first word that is not a number
+};
+
+[[noreturn]] void NotANumber(const std::string& source, const ReadLine& line)
 {
-    TextTable table;
-    bool first = true;
+    throw ConvertError(LinePrefix(source, line.Line) + "'" + Shown(*line.Bad) +
+                       "' is not a number");
+}
+
+std::vector<ReadLine> ReadLines(std::string_view text)
+{
+    std::vector<ReadLine> lines;
     int lineNumber = 0;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -67,30 +97,47 @@ TextTable ParseTextTable(std::string_view text, const std::string& source)
         ++lineNumber;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
-        const auto words = Words(line);
-        if (words.empty())
+        ReadLine read;
+        read.Line = lineNumber;
+        read.Words = Words(line);
+        if (read.Words.empty())
             continue;
-
-        TextRow row;
-        row.Line = lineNumber;
-        std::optional<std::string_view> bad;
-        for (const auto word : words) {
+        for (const auto word : read.Words) {
             if (const auto value = Number(word))
-                row.Values.push_back(*value);
-            else if (!bad)
-                bad = word;
+                read.Values.push_back(*value);
+            else if (!read.Bad)
+                read.Bad = word;
         }
-        if (first && row.Values.empty()) {
-            table.HeaderLine = lineNumber;
-            for (const auto word : words)
-                table.Header.emplace_back(word);
-        } else if (bad) {
-            throw ConvertError(LinePrefix(source, lineNumber) + "'" + Shown(*bad) +
-                               "' is not a number");
-        } else {
-            table.Rows.push_back(std::move(row));
-        }
-        first = false;
+        lines.push_back(std::move(read));
+    }
+    return lines;
+}
+
+} // namespace
+
+TextTable ParseTextTable(std::string_view text, const std::string& source)
+{
+    const std::vector<ReadLine> lines = ReadLines(text);
+    const auto isData = [](const ReadLine& l) { return !l.Bad; };
+    const auto firstData = std::find_if(lines.begin(), lines.end(), isData);
+    // Published files may open with notes such as "RPM average = 4042": the header is the last
+    // line of words alone before the data, and whatever comes before it is passed over. A line
+    // that mixes numbers and words anywhere else is a damaged row.
+    auto header = std::find_if(std::make_reverse_iterator(firstData), lines.rend(),
+                               [](const ReadLine& l) { return l.Values.empty(); });
+    auto rowsFrom = lines.begin();
+    TextTable table;
+    if (header != lines.rend()) {
+        const ReadLine& h = *header;
+        table.HeaderLine = h.Line;
+        for (const auto word : h.Words)
+            table.Header.emplace_back(word);
+        rowsFrom = header.base();
+    }
+    for (auto l = rowsFrom; l != lines.end(); ++l) {
+        if (l->Bad)
+            NotANumber(source, *l);
+        table.Rows.push_back({l->Line, l->Values});
     }
     return table;
 }

@@ -20,11 +20,17 @@ struct TextTable {
     std::vector<TextRow> Rows;
 };
 
-// Blank lines are skipped and a carriage return before a line end is ignored. The first line
-// that is not blank is the header when none of its words is a number; every other line must
-// hold numbers only (ConvertError naming source and line otherwise). Column counts are left to
-// the caller, which knows what the columns mean.
+// Blank lines are skipped and a carriage return before a line end is ignored. The header is the
+// last line before the first row of numbers in which no word is a number; lines before it (notes
+// such as "RPM average = 4042") are passed over. Every line after the header, or every line at
+// all in a table without one, must hold numbers only (ConvertError naming source and line
+// otherwise). Column counts are left to the caller, which knows what the columns mean.
 TextTable ParseTextTable(std::string_view text, const std::string& source);
+
+// Whether the header's first words are these names (any case); further columns may follow, which
+// the readers ignore.
+bool HeaderStartsWith(const std::vector<std::string>& header,
+                      const std::vector<std::string>& names);
 
 // "source:line: " for messages.
 std::string LinePrefix(const std::string& source, int line);

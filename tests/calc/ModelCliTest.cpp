@@ -5,6 +5,9 @@
 #include "core/Faults.h"
 #include "core/Maths.h"
 
+#include "core/ThinBladeSection.h"
+#include "files/TextFile.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -120,11 +123,13 @@ TEST(ModelCli, RefusalsNameTheOption)
         skyvane::cli::Run(
             {"prop", "--model", "momentum", "--geometry", TestData("missing_geom.txt")}, out),
         FileError);
-    try { // a sweep file is no blade: its header line is the first complaint
+    try { // a sweep file is no blade: its header line is the complaint
         skyvane::cli::Run({"prop", "--model", "momentum", "--geometry", sweep}, out);
         ADD_FAILURE() << "a sweep taken for a blade";
     } catch (const FileError& e) {
-        EXPECT_EQ(std::string(e.what()).rfind(sweep + ":2: expected 3 columns", 0), 0u) << e.what();
+        EXPECT_EQ(std::string(e.what()).rfind(sweep + ":1: expected the header 'r/R c/R beta'", 0),
+                  0u)
+            << e.what();
     }
 }
 
@@ -137,12 +142,14 @@ TEST(ModelCli, CompareTableAndJsonAgree)
     const auto table = Lines(RunCli(args));
     const std::string json = RunCli(With(args, {"--json"}));
 
-    ASSERT_EQ(table.size(), 4u + 16u + 3u);
-    EXPECT_EQ(table[3], "     J   CT meas      CT  CP meas      CP  eta meas     eta");
-    EXPECT_EQ(table[4].substr(0, 16), " 0.144    0.0859");
-    EXPECT_EQ(table[4].find('*'), std::string::npos);
-    EXPECT_EQ(table[19].back(), '*'); // J = 0.685, windmilling: not in the mean
-    EXPECT_EQ(table[16].back(), '*'); // CT 0.0112
+    ASSERT_EQ(table.size(), 5u + 16u + 3u);
+    EXPECT_EQ(table[1].rfind("Model       momentum, measured blade ", 0), 0u) << table[1];
+    EXPECT_EQ(table[2], "Section     7 Gottingen Curved Plate");
+    EXPECT_EQ(table[4], "     J   CT meas      CT  CP meas      CP  eta meas     eta");
+    EXPECT_EQ(table[5].substr(0, 16), " 0.144    0.0859");
+    EXPECT_EQ(table[5].find('*'), std::string::npos);
+    EXPECT_EQ(table[20].back(), '*'); // J = 0.685, windmilling: not in the mean
+    EXPECT_EQ(table[17].back(), '*'); // CT 0.0112
 
     // The text rounds what the JSON holds unrounded.
     char line[200];
@@ -153,7 +160,7 @@ TEST(ModelCli, CompareTableAndJsonAgree)
                   std::stod(JsonValue(json, "ct_mean_err_pct")),
                   std::stod(JsonValue(json, "cp_mean_err_pct")),
                   std::stod(JsonValue(json, "eta_mean_err_pts")));
-    EXPECT_EQ(table[21], line);
+    EXPECT_EQ(table[22], line);
     EXPECT_EQ(JsonValue(json, "points_used"), "11");
     EXPECT_EQ(JsonValue(json, "j"), "0.14399999999999999"); // the file's 0.144
     EXPECT_EQ(JsonValue(json, "rpm"), "4008");
@@ -170,15 +177,46 @@ TEST(ModelCli, CompareTableAndJsonAgree)
     EXPECT_NE(JsonValue(classic, "ct_mean_err_pct"), JsonValue(json, "ct_mean_err_pct"));
 }
 
+// A measured blade without --section computes with the program's own section; --section or a
+// propeller file chooses another.
+TEST(ModelCli, MeasuredBladeTakesTheThinBladeSectionUnlessOneIsGiven)
+{
+    const std::string blade = TestData("apce_10x7_geom.txt");
+    const std::vector<std::string> measured = {"--model", "momentum",   "--geometry",
+                                               blade,     "--diameter", "254"};
+    const auto table = Lines(
+        RunCli(With({"compare", "--measured", TestData("apce_10x7_static_pg0811.txt")}, measured)));
+    ASSERT_GE(table.size(), 3u);
+    EXPECT_EQ(table[2], "Section     9 Thin cambered blade (low Reynolds)");
+    EXPECT_NE(RunCli(With({"prop"}, measured)).find("9 Thin cambered blade"), std::string::npos);
+
+    PropellerSetup setup;
+    setup.Theory = PropellerTheory::Momentum;
+    setup.Geometry = ParseBladeGeometry(ReadTextFile(blade), blade);
+    setup.Inputs.DiameterMm = 254;
+    setup.Section = MeasuredBladeDefaultSection;
+    PropellerState p;
+    StartUpPropeller(p, setup);
+    const std::string json = RunCli(With({"prop", "--json"}, measured));
+    EXPECT_EQ(std::stod(JsonValue(json, "thrust_n")), p.Thrust);
+    EXPECT_EQ(std::stod(JsonValue(json, "power_w")), p.Power);
+
+    const std::string chosen = RunCli(With({"prop", "--json", "--section", "1"}, measured));
+    setup.Section = 1;
+    StartUpPropeller(p, setup);
+    EXPECT_EQ(std::stod(JsonValue(chosen, "thrust_n")), p.Thrust);
+    EXPECT_NE(JsonValue(chosen, "thrust_n"), JsonValue(json, "thrust_n"));
+}
+
 TEST(ModelCli, CompareOnStaticTestsAndHelp)
 {
     const auto table = Lines(
         RunCli(With({"compare", "--measured", TestData("apce_10x7_static_pg0811.txt")}, Apc)));
     ASSERT_GE(table.size(), 5u);
     EXPECT_NE(table[0].find("16 points, static tests"), std::string::npos) << table[0];
-    EXPECT_EQ(table[3].substr(0, 16), "   RPM   CT meas");
-    EXPECT_EQ(table[4].substr(0, 6), "  1975");
-    EXPECT_EQ(table[4].substr(table[4].size() - 16), "   0.000   0.000");
+    EXPECT_EQ(table[4].substr(0, 16), "   RPM   CT meas");
+    EXPECT_EQ(table[5].substr(0, 6), "  1975");
+    EXPECT_EQ(table[5].substr(table[5].size() - 16), "   0.000   0.000");
     EXPECT_EQ(table.back().substr(0, 31), "Mean error over 16 points with ");
 
     const std::string usage = RunCli({"--help"});

@@ -6,6 +6,7 @@
 #include "core/Faults.h"
 #include "core/Maths.h"
 #include "core/Momentum.h"
+#include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
 #include "matching/Linker.h"
 
@@ -103,6 +104,13 @@ TEST(Momentum, EveryStationBalancesBladeAndMomentum)
              return r;
          }(),
          ApcStation(0.22)},
+        {"thin-blade section, 30 % on the stand",
+         [] {
+             RotorConditions r = Rotor(5000, 0, 0.127);
+             r.Section = ThinBladeSection;
+             return r;
+         }(),
+         ApcStation(0.3)},
         {"ducted fan at the tip radius",
          [] {
              RotorConditions r = Rotor(5000, 10, 0.127);
@@ -370,4 +378,88 @@ TEST(Momentum, AwkwardInputsGiveFiguresNotNaN)
     double t = 0, q = 0, w = 0, e = 0;
     EXPECT_THROW(MomentumPerformance(p, t, q, w, std::nan(""), 5, e), ArithmeticFault);
     EXPECT_THROW(MomentumPerformance(p, t, q, w, 100, HUGE_VAL, e), ArithmeticFault);
+}
+
+namespace {
+
+struct Coefficients {
+    double lift = 0, drag = 0;
+};
+
+Coefficients ThinBlade(int reynolds, double alpha, double mach = 0, double chordOverRadius = 0)
+{
+    ThinBladePolar polar;
+    PrepareThinBlade(polar, reynolds, mach, chordOverRadius);
+    Coefficients c;
+    ThinBladeCoefficients(polar, alpha, c.lift, c.drag);
+    return c;
+}
+
+} // namespace
+
+// The measured blades' own section: continuous at every angle, with the physics it is built on
+// pointing the right way.
+TEST(ThinBladeSection, ContinuousFromReversedFlowToTheStall)
+{
+    for (const int reynolds : {15000, 60000, 74080, 200000}) {
+        Coefficients last = ThinBlade(reynolds, -90);
+        double lowest = last.lift;
+        for (double alpha = -89.95; alpha <= 90; alpha += 0.05) {
+            const Coefficients c = ThinBlade(reynolds, alpha);
+            // The steepest the attached lift line climbs is about 0.006 per step.
+            EXPECT_LT(std::abs(c.lift - last.lift), 0.01) << reynolds << " at " << alpha;
+            EXPECT_LT(std::abs(c.drag - last.drag), 0.005) << reynolds << " at " << alpha;
+            EXPECT_GT(c.drag, 0) << reynolds << " at " << alpha;
+            lowest = std::min(lowest, c.lift);
+            last = c;
+        }
+        EXPECT_LT(lowest, -0.5) << reynolds; // it carries negative lift
+    }
+    const Coefficients across = ThinBlade(100000, 90);
+    EXPECT_NEAR(across.lift, 0, 1e-9);
+    EXPECT_NEAR(across.drag, 1.95, 0.05); // a flat plate across the stream
+}
+
+TEST(ThinBladeSection, ReynoldsNumberMachAndRotation)
+{
+    // Laminar separation: below the critical Reynolds number less camber and slope.
+    ThinBladePolar low, high;
+    PrepareThinBlade(low, 30000, 0, 0);
+    PrepareThinBlade(high, 200000, 0, 0);
+    EXPECT_GT(low.ZeroLiftAngle, high.ZeroLiftAngle);
+    EXPECT_LT(low.LiftSlope, high.LiftSlope);
+    EXPECT_LT(ThinBlade(30000, 4).lift, ThinBlade(200000, 4).lift);
+    EXPECT_NEAR(ThinBlade(30000, low.ZeroLiftAngle).lift, 0, 0.01); // the lower side half-stalled
+
+    // Friction: least drag at the chord line's angle, falling as 1/sqrt(Re).
+    EXPECT_NEAR(low.MinimumDrag / high.MinimumDrag, std::sqrt(200000.0 / 30000), 1e-9);
+    const double atChord = ThinBlade(200000, 0).drag;
+    EXPECT_LT(atChord, ThinBlade(200000, -3).drag);
+    EXPECT_LT(atChord, ThinBlade(200000, 3).drag);
+
+    // Compressibility steepens the lift slope; a Reynolds number of 0 is taken at the floor.
+    EXPECT_GT(ThinBlade(100000, 4, 0.5).lift, ThinBlade(100000, 4).lift);
+    EXPECT_EQ(ThinBlade(0, 4).lift, ThinBlade(1000, 4).lift);
+
+    // Rotation: a wide chord near the hub keeps lift past the stall, and only there.
+    EXPECT_GT(ThinBlade(60000, 30, 0, 0.6).lift, 1.2 * ThinBlade(60000, 30).lift);
+    EXPECT_NEAR(ThinBlade(60000, 2, 0, 0.6).lift, ThinBlade(60000, 2).lift, 0.01);
+}
+
+// A measured blade on the stand with the thin-blade section: a believable static thrust (the
+// APC 10x7 measured CT 0.10-0.11 at these speeds) and the figures of the section's own lookups.
+TEST(ThinBladeSection, MeasuredBladeOnTheStand)
+{
+    PropellerState p = StartUp(PropellerTheory::Momentum, MeasuredBlade("apce_10x7_geom.txt"),
+                               [](PropellerSetup& s) {
+                                   s.Inputs.DiameterMm = 254;
+                                   s.Section = MeasuredBladeDefaultSection;
+                               });
+    const double n = 4000.0 / 60;
+    const Figures f = Performance(p, n, 0);
+    const double ct = f.thrust / (p.Density * n * n * std::pow(0.254, 4));
+    EXPECT_GT(ct, 0.09);
+    EXPECT_LT(ct, 0.12);
+    p.Section = 7;
+    EXPECT_NE(Performance(p, n, 0).thrust, f.thrust);
 }

@@ -74,7 +74,6 @@ TEST(BladeGeometry, BadTablesNameFileAndLine)
         const char* says;
     } cases[] = {
         {"r/R c/R beta\n0.2 0.1 30\n0.3 0.1\n", false, "blade.txt:3: expected 3 columns"},
-        {"r/R c/R beta\n0.2 0.1 30\n0.3 0.1 20 5\n", false, "blade.txt:3: expected 3 columns"},
         {"r/R c/R beta\n0.2 0.1 30\n0.3 O.1 20\n", true, "blade.txt:3: 'O.1' is not a number"},
         {"r/R c/R beta\n0.2 0.1 30\n0.3 nan 20\n", true, "blade.txt:3: 'nan' is not a number"},
         {"r/R c/R beta\n0.2 0.1 1e999\n0.3 0.1 20\n", true, "blade.txt:2: '1e999'"},
@@ -86,7 +85,12 @@ TEST(BladeGeometry, BadTablesNameFileAndLine)
         {"r/R c/R beta\n0.4 0.1 90\n0.6 0.1 20\n", false, "blade.txt:2: blade angle 90"},
         {"r/R c/R beta\n0.4 0.1 30\n", false, "blade.txt: a blade geometry needs at least two"},
         {"", false, "blade.txt: a blade geometry needs"},
-        {"r/R c/R beta\nr/R c/R beta\n", true, "blade.txt:2: 'r/R' is not a number"},
+        {"r/R c/R beta\n0.2 0.1 30\nr/R c/R beta\n", true, "blade.txt:3: 'r/R' is not a number"},
+        {"r/R c/R beta\nRPM average = 4042\n0.2 0.1 30\n", true,
+         "blade.txt:2: 'RPM' is not a number"},
+        {"RPM average = 4042\n0.2 0.1 30\n0.3 0.1 20\n", true, "blade.txt:1: 'RPM' is not"},
+        {"J CT CP eta\n0.2 0.1 0.05 0.3\n0.3 0.1 0.04 0.4\n", false,
+         "blade.txt:1: expected the header 'r/R c/R beta'"},
         {"r/R c/R beta\n0.2 0.1 30\n\x01\x02 0.1 20\n", true, "blade.txt:3: '?\?' is not"},
     };
     for (const auto& c : cases) {
@@ -121,6 +125,37 @@ TEST(MeasuredData, SweepsAndStaticTests)
     EXPECT_EQ(ParseMeasuredData("rpm ct cp\r\n3000 0.1 0.05\r\n", "x").Kind, MeasuredKind::Static);
 }
 
+// The files as the database publishes them: notes above the header, further columns, trailing
+// blanks and blank lines.
+TEST(TextTables, ReadPublishedFilesAsTheyCome)
+{
+    const MeasuredData sweep = ParseMeasuredData("RPM average = 4042\n"
+                                                 "Propeller: test 10x6\n"
+                                                 "\n"
+                                                 "J       CT      CP      eta     V  \n"
+                                                 "0.10    0.11    0.05    0.22    3.3  \n"
+                                                 "\n"
+                                                 "0.20\t0.09\t0.045\t0.40\t6.6\n",
+                                                 "sweep.txt");
+    EXPECT_EQ(sweep.Kind, MeasuredKind::Sweep);
+    ASSERT_EQ(sweep.Points.size(), 2u);
+    EXPECT_EQ(sweep.Points[0].Line, 5);
+    EXPECT_EQ(sweep.Points[1].AdvanceRatio, 0.2);
+    EXPECT_EQ(sweep.Points[1].Efficiency, 0.4);
+
+    const MeasuredData stand =
+        ParseMeasuredData("Static test\nRPM CT CP\n3000 0.1 0.05\n", "static.txt");
+    EXPECT_EQ(stand.Kind, MeasuredKind::Static);
+    ASSERT_EQ(stand.Points.size(), 1u);
+
+    const BladeGeometry blade = ParseBladeGeometry(
+        "Blade measured 2011\nr/R   c/R   beta(deg)   t/c \n0.15 0.17 30 0.08\n0.2 0.18 28 0.08 \n",
+        "geom.txt");
+    ASSERT_EQ(blade.Rows.size(), 2u);
+    EXPECT_EQ(blade.Rows[1].RadiusRatio, 0.2);
+    EXPECT_EQ(blade.Rows[1].BladeAngle, 28);
+}
+
 TEST(MeasuredData, BadFilesNameFileAndLine)
 {
     const struct {
@@ -132,7 +167,11 @@ TEST(MeasuredData, BadFilesNameFileAndLine)
         {"0.1 0.1 0.05 0.2\n", false, "data.txt:1: expected the header"},
         {"\n\nV T P\n", false, "data.txt:3: expected the header"},
         {"J CT CP eta\n0.1 0.1 0.05\n", false, "data.txt:2: expected 4 columns, found 3"},
-        {"RPM CT CP\n3000 0.1 0.05 0.3\n", false, "data.txt:2: expected 3 columns, found 4"},
+        {"RPM CT CP T\n3000 0.1 0.05 0.3\n3100 0.1\n", false,
+         "data.txt:3: expected 3 columns, found 2"},
+        {"RPM average = 4042\n", true, "data.txt:1: 'RPM' is not a number"},
+        {"RPM average = 4042\nJ CT CP eta\n", false, "data.txt: no measured points"},
+        {"J CT CP eta\nRPM average = 4042\n0.1 0.1 0.05 0.2\n", true, "data.txt:2: 'RPM'"},
         {"J CT CP eta\n0.1 0.1 0.05 0.2\n-0.1 0.1 0.05 0.2\n", false, "data.txt:3: J -0.1"},
         {"RPM CT CP\n0 0.1 0.05\n", false, "data.txt:2: RPM 0 must be above 0"},
         {"J CT CP eta\n0.1 0.1 x 0.2\n", true, "data.txt:2: 'x' is not a number"},

@@ -1,6 +1,6 @@
-// The momentum model against wind-tunnel measurements of two real propellers (UIUC propeller
-// database, tests/data/measured/SOURCES.md), through the command line's compare, and the
-// comparison's own arithmetic.
+// The momentum model against wind-tunnel measurements of real propellers (UIUC propeller
+// database: two propellers in tests/data/measured/SOURCES.md, 28 in tests/data/measured/uiuc),
+// through the command line's compare, and the comparison's own arithmetic.
 
 #include "cli/Commands.h"
 #include "core/Comparison.h"
@@ -12,8 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <algorithm>
+#include <fstream>
 #include <map>
 #include <sstream>
+#include <vector>
 
 using namespace skyvane;
 
@@ -100,6 +104,152 @@ TEST(Validation, MomentumModelMeetsTheMeasuredPropellers)
         EXPECT_EQ(stand.used, 16) << prop.name;
         EXPECT_LE(stand.ct, 20) << prop.name;
     }
+}
+
+namespace {
+
+// One line of tests/data/measured/uiuc/index.csv.
+struct IndexedPropeller {
+    std::string name, volume, blades, diameter, geometry, staticFile;
+    std::vector<std::string> sweeps;
+};
+
+std::vector<std::string> Split(const std::string& text, char separator)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(text);
+    std::string part;
+    while (std::getline(in, part, separator))
+        if (!part.empty())
+            parts.push_back(part);
+    return parts;
+}
+
+std::vector<IndexedPropeller> UiucPropellers()
+{
+    std::ifstream in(TestData("uiuc/index.csv"));
+    std::string line;
+    std::getline(in, line); // the header
+    std::vector<IndexedPropeller> propellers;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::vector<std::string> f = Split(line, ',');
+        if (f.size() != 7)
+            continue;
+        propellers.push_back({f[0], f[1], f[2], f[3], f[4], f[6], Split(f[5], ' ')});
+    }
+    return propellers;
+}
+
+// Every value of one key in compare --json's points, in order.
+std::vector<double> PointValues(const std::string& json, const std::string& key)
+{
+    std::vector<double> values;
+    const std::string tag = "\"" + key + "\": ";
+    for (auto at = json.find(tag); at != std::string::npos; at = json.find(tag, at + 1))
+        values.push_back(std::stod(json.substr(at + tag.size())));
+    return values;
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+} // namespace
+
+// The 28 propellers of the database copy, each checked the way a user would: compare with its
+// measured blade, no --section (so the program's own section for measured blades), at the
+// tunnel's altitude. A propeller's error is the mean over the points of all its sweeps; the medians
+// over propellers, and the static stand's mean signed error, are the figures the model is judged
+// by. The limits are what the model reaches on these 28, rounded up: they guard against a change
+// that makes it worse. (The aims were 8 % / 8 % / 2.5 points for volume 1, 15 % / 15 % for both
+// volumes and +-8 % on the stand; docs/architecture.md tells why volume 1's thrust stays above.)
+TEST(Validation, MomentumModelAcrossTheMeasuredDatabase)
+{
+    const std::vector<IndexedPropeller> propellers = UiucPropellers();
+    ASSERT_EQ(propellers.size(), 28u);
+    std::map<std::string, std::vector<double>> ct, cp, eta; // by volume, and "all"
+    double standCt = 0, standCp = 0;
+    for (const IndexedPropeller& prop : propellers) {
+        // The points of one file with a measured CT above 0.02: sums of the absolute relative
+        // errors of CT and CP and of the efficiency's error in points, and the signed ones.
+        struct Errors {
+            double ct = 0, cp = 0, eta = 0, signedCt = 0, signedCp = 0;
+            int used = 0;
+        };
+        const auto compare = [&prop](const std::string& file, const std::string& rpm) {
+            std::vector<std::string> args = {"compare",    "--json",
+                                             "--measured", TestData("uiuc/" + file),
+                                             "--geometry", TestData("uiuc/" + prop.geometry),
+                                             "--diameter", prop.diameter,
+                                             "--blades",   prop.blades,
+                                             "--model",    "momentum",
+                                             "--altitude", "200"};
+            if (!rpm.empty())
+                args.insert(args.end(), {"--rpm", rpm});
+            std::ostringstream out;
+            EXPECT_EQ(skyvane::cli::Run(args, out), 0) << file;
+            const std::string json = out.str();
+            const auto ctMeasured = PointValues(json, "ct_measured");
+            const auto ctModel = PointValues(json, "ct");
+            const auto cpMeasured = PointValues(json, "cp_measured");
+            const auto cpModel = PointValues(json, "cp");
+            const auto etaMeasured = PointValues(json, "eta_measured");
+            const auto etaModel = PointValues(json, "eta");
+            Errors e;
+            for (std::size_t i = 0; i < ctMeasured.size(); ++i) {
+                if (!(ctMeasured[i] > ComparedThrustCoeff))
+                    continue;
+                e.signedCt += ctModel[i] / ctMeasured[i] - 1;
+                e.signedCp += cpModel[i] / cpMeasured[i] - 1;
+                e.ct += std::abs(ctModel[i] / ctMeasured[i] - 1);
+                e.cp += std::abs(cpModel[i] / cpMeasured[i] - 1);
+                e.eta += std::abs(etaModel[i] - etaMeasured[i]);
+                ++e.used;
+            }
+            return e;
+        };
+
+        Errors sweeps;
+        for (const std::string& sweep : prop.sweeps) {
+            const std::size_t underscore = sweep.rfind('_');
+            const std::string rpm = sweep.substr(underscore + 1, sweep.rfind('.') - underscore - 1);
+            const Errors e = compare(sweep, rpm);
+            sweeps.ct += e.ct;
+            sweeps.cp += e.cp;
+            sweeps.eta += e.eta;
+            sweeps.used += e.used;
+        }
+        ASSERT_GT(sweeps.used, 20) << prop.name;
+        for (const std::string& group : {prop.volume, std::string("all")}) {
+            ct[group].push_back(100 * sweeps.ct / sweeps.used);
+            cp[group].push_back(100 * sweeps.cp / sweeps.used);
+            eta[group].push_back(100 * sweeps.eta / sweeps.used);
+        }
+
+        const Errors stand = compare(prop.staticFile, "");
+        ASSERT_GT(stand.used, 0) << prop.name;
+        standCt += 100 * stand.signedCt / stand.used / double(propellers.size());
+        standCp += 100 * stand.signedCp / stand.used / double(propellers.size());
+    }
+    ASSERT_EQ(ct["volume-1"].size(), 17u);
+    ASSERT_EQ(ct["volume-2"].size(), 11u);
+    EXPECT_LE(Median(ct["volume-1"]), 12.0);
+    EXPECT_LE(Median(cp["volume-1"]), 8.5);
+    EXPECT_LE(Median(eta["volume-1"]), 2.5);
+    EXPECT_LE(Median(ct["all"]), 12.5);
+    EXPECT_LE(Median(cp["all"]), 10.0);
+    EXPECT_NEAR(standCt, 0, 8);
+    EXPECT_NEAR(standCp, 0, 8);
+    // The figures themselves, for whoever changes the model.
+    std::printf("median over propellers: volume 1 CT %.1f %% CP %.1f %% efficiency %.2f points; "
+                "volumes 1 and 2 CT %.1f %% CP %.1f %%; stand CT %+.1f %% CP %+.1f %%\n",
+                Median(ct["volume-1"]), Median(cp["volume-1"]), Median(eta["volume-1"]),
+                Median(ct["all"]), Median(cp["all"]), standCt, standCp);
 }
 
 TEST(Comparison, RunsTheModelAtTheMeasuredSpeedsExactly)
