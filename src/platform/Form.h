@@ -95,6 +95,9 @@ class Form {
     // A window the person works with while `other` is in front moves beside it, when the two
     // overlap and the screen has room to its right or left.
     void StepAsideFrom(const Form& other);
+    // The outer frame: where it was last placed, until the window manager has it there, or as
+    // the window system reports it (with an estimated frame while the window has none yet).
+    QRect Frame() const;
 
     // Runs a handler of this form's controls (see Platform::Dispatch); nothing once the form is
     // being destroyed.
@@ -138,14 +141,21 @@ class Form {
 
   private:
     friend class FormWindow;
-    void FramePlaceAfterShowing();
+    void PrepareFirstPlace();
+    void SendFrameTo(QPoint topLeft);
+    QPoint CentredPlace() const;
+    QRect MeasuredFrame() const;
+    void FrameMoved();
     Platform& platform_;
     bool mainWindow_;
     bool alive_ = true;
     std::vector<std::unique_ptr<Control>> controls_;
     std::unique_ptr<FormWindow> window_;
     QWidget* client_;
-    std::optional<QPoint> framePlace_; // until the first showing
+    // Where the frame goes at the next showing, and where it was last sent.
+    std::optional<QPoint> framePlace_;
+    std::optional<QPoint> placedAt_;
+    bool centred_ = false;
 };
 
 } // namespace skyvane::platform
