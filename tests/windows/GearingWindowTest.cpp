@@ -6,6 +6,7 @@
 #include "platform/Help.h"
 #include "ui/matching/Gearing.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 const QString Unconnected = "   - - - - - - - -";
 const QString StallingText = " Motor Stalling - No Solution Found !";
 const QString RacingText = " Motor Racing - No Solution Found !";
+const QString NotSettled = "  Not settled";
 
 class GearingWindow : public DriveWindows {
   protected:
@@ -226,7 +228,8 @@ TEST_F(GearingWindow, BothWithAGearTrainWritesEachShaftsSpeed)
 }
 
 // A solved speed that alternates for ever: the chain stops at its limit, with the last solve's
-// speeds in both boxes, and the program goes on.
+// speeds in both boxes, and the outputs say that it did not settle: the speeds in the main and
+// motor windows are not an operating point.
 TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
 {
     OpenGearing(true);
@@ -246,8 +249,9 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
     const QString last = ui::TForm5::ChainDepthLimit % 2 ? "6000" : "7000";
     EXPECT_EQ(MainRpm(), last);
     EXPECT_EQ(MotorText("Edit9"), last);
-    EXPECT_EQ(Output("Edit3"), "  Engaged");
-    EXPECT_EQ(Output("Edit4"), "  Engaged");
+    EXPECT_EQ(Output("Edit3"), NotSettled);
+    EXPECT_EQ(Output("Edit4"), NotSettled);
+    EXPECT_TRUE(gearing->Label8->Visible());
     EXPECT_FALSE(services.Busy);
     EXPECT_TRUE(services.Messages.empty());
 
@@ -256,6 +260,33 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
     Click(gearing->SpeedButton2); // up
     Click(gearing->SpeedButton2); // down again
     EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);
+}
+
+// The start-up propeller in water holds the motor near 500 RPM, where the whole-RPM speed the
+// main window recalculates with moves the next solve by one RPM and back: the chain never settles.
+TEST_F(GearingWindow, InWaterTheChainAlternatesAndSaysItDidNotSettle)
+{
+    OpenGearing(true);
+    main->Dispatch([this] { main->Edit8DblClick(); });
+    Activate(gearing->window());
+    std::vector<double> solved;
+    gearing->Solve = [&solved](Model& model, double& current, double& motorRpm, double& propRevs,
+                               double airSpeed, double& thrust, double& efficiency, int& code) {
+        SolveOperatingPoint(model, current, motorRpm, propRevs, airSpeed, thrust, efficiency, code);
+        solved.push_back(Trunc(motorRpm));
+    };
+    Click(gearing->SpeedButton2);
+    ASSERT_GE(solved.size(), static_cast<std::size_t>(ui::TForm5::ChainDepthLimit));
+    const auto [lowest, highest] = std::minmax_element(solved.end() - 6, solved.end());
+    EXPECT_NEAR(*lowest, 500, 2);
+    EXPECT_EQ(*highest - *lowest, 1); // to and fro to the end
+    EXPECT_EQ(Output("Edit3"), NotSettled);
+    EXPECT_EQ(Output("Edit4"), NotSettled);
+    EXPECT_TRUE(gearing->Label8->Visible());
+    // The last solve's speeds stand in both windows.
+    EXPECT_EQ(MotorText("Edit9").toDouble(), solved.back());
+    EXPECT_EQ(MainRpm().toDouble(), solved.back()); // at 1 : 1
+    EXPECT_TRUE(services.Messages.empty());
 }
 
 // No balance: the message box takes the focus, which lets "Both" go; the outputs say so and
