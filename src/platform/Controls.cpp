@@ -82,6 +82,14 @@ class EditBox : public QLineEdit {
         const QString whole = text();
         if (metrics.horizontalAdvance(whole) <= room)
             return whole;
+        const auto isDigit = [](QChar c) { return c.isDigit(); };
+        if (std::none_of(whole.cbegin(), whole.cend(), isDigit)) {
+            // No number (the placeholder's dashes): as many whole characters as fit.
+            QString start = whole;
+            while (!start.isEmpty() && metrics.horizontalAdvance(start) > room)
+                start.chop(1);
+            return start;
+        }
         const auto e = whole.lastIndexOf(QLatin1Char('E'));
         const bool exponent = e > 0 && whole.at(e - 1).isDigit();
         const QString tail = exponent ? whole.mid(e) : QString();
@@ -90,8 +98,7 @@ class EditBox : public QLineEdit {
             mantissa.chop(1);
         if (exponent && mantissa.endsWith(QLatin1Char('.')))
             mantissa.chop(1); // "1.E-6" reads like a typing slip
-        const bool digits =
-            std::any_of(mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c.isDigit(); });
+        const bool digits = std::any_of(mantissa.cbegin(), mantissa.cend(), isDigit);
         return digits ? mantissa + tail : QString(); // no figure at all rather than a wrong one
     }
 

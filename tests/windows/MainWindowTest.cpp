@@ -440,6 +440,31 @@ TEST_F(MainWindow, ResultBoxesShowTheStartOfTheirNumberInWholeCharacters)
     EXPECT_TRUE(form->Edit8->widget()->toolTip().startsWith("Double Click"));
 }
 
+// A two-metre propeller in water: the thrust is too large for its box, which shows the
+// placeholder's dashes, as many as fit in the bold box, in newtons and in kilograms. So do the
+// torque and power boxes at their limits.
+TEST_F(MainWindow, ResultsTooLargeShowTheDashesInTheBoxes)
+{
+    Start();
+    QTest::mouseDClick(EditNamed("Edit8"), Qt::LeftButton);
+    TypeInto(EditNamed("Edit2"), "2000");
+    ASSERT_GE(p->Thrust, 999999);
+    const auto showsDashes = [](platform::Edit* box) {
+        const QString shown = box->VisibleText();
+        return box->Text() == "  - - - - - - - -" && shown.startsWith("  - - - -") &&
+               box->Text().startsWith(shown);
+    };
+    EXPECT_TRUE(showsDashes(form->Edit11)) << form->Edit11->VisibleText().toStdString();
+    ClickButton(form->SpeedButton13); // Kg
+    EXPECT_TRUE(showsDashes(form->Edit11)) << form->Edit11->VisibleText().toStdString();
+
+    p->Torque = 999999;
+    p->Power = 99999999;
+    form->DisplayResults();
+    EXPECT_TRUE(showsDashes(form->Edit12)) << form->Edit12->VisibleText().toStdString();
+    EXPECT_TRUE(showsDashes(form->Edit13)) << form->Edit13->VisibleText().toStdString();
+}
+
 TEST_F(MainWindow, AResultTooLongForItsBoxKeepsItsExponent)
 {
     Start();
