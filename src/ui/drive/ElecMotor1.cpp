@@ -100,8 +100,10 @@ void TForm6::MotorRecalculate()
     m_.OperatingRpm = RoundHalfEven(resultRpm);
     {
         const Refreshing refreshing(EditGuard);
+        // The arrows stop at their range, the box does not: it shows the speed the results
+        // below belong to, also beyond the arrows' end.
+        UpDown9->SetPosition(PositionOf(m_.OperatingRpm));
         Edit9->SetNumber(m_.OperatingRpm);
-        UpDown9->SetPosition(PositionOf(RoundHalfEven(Number(*Edit9))));
         Edit10->SetNumber(RoundToDecimals(m_.OperatingCurrent, 1));
         UpDown10->SetPosition(PositionOf(RoundHalfEven(Number(*Edit10) * 10)));
     }
