@@ -4,7 +4,9 @@
 #include "ChartChecks.h"
 #include "core/Checked.h"
 #include "matching/Linker.h"
+#include "ui/charts/ChartOutput.h"
 
+#include <QLabel>
 #include <QProgressBar>
 
 #include <vector>
@@ -166,10 +168,35 @@ TEST_F(LinkedChart, ProgressIsShownAtEachSampleUnderTheHourglass)
     EXPECT_FALSE(services.Busy);
 }
 
-TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep)
+// A 10 mm propeller cannot load the motor: the solve at 1 km/h races, the sweep ends there and
+// there is no curve to draw. The chart says why instead of showing an empty grid.
+TEST_F(LinkedChart, ASweepThatFailsAtOnceSaysWhyOnTheChart)
+{
+    Paste(Find<QLineEdit>(main->window(), "Edit2"), "10");
+    PropMotor();
+    ASSERT_EQ(K(), 1);
+    EXPECT_EQ(Sample(1).Code, Racing);
+    EXPECT_TRUE(Blank(Plot()->Picture()));
+    ASSERT_TRUE(linkedChart->Note->Visible());
+    EXPECT_EQ(linkedChart->Note->Caption(), "Motor racing at 1 km/h \u2014 no operating point");
+    EXPECT_TRUE(services.Messages.empty()); // the sweep ends quietly otherwise
+    // The note is part of the picture that is saved and printed.
+    const QImage picture = ui::ClientPicture(*linkedChart);
+    const QRect note = linkedChart->Note->widget()->geometry().translated(8, 24);
+    EXPECT_GT(CountOf(picture, Black, note), 20);
+
+    // A propeller that loads the motor again: curves, and the note is gone.
+    Paste(Find<QLineEdit>(main->window(), "Edit2"), "250");
+    PropMotor();
+    EXPECT_GT(K(), 1);
+    EXPECT_FALSE(linkedChart->Note->Visible());
+    EXPECT_GT(AnyCurvePixels(0, 450), 0);
+}
+
+TEST_F(LinkedChart, AStallAtTheFirstSampleClearsTheEarlierCurvesAndSaysWhy)
 {
     PropMotor();
-    const QImage earlier = Plot()->Picture();
+    ASSERT_GT(AnyCurvePixels(0, 450), 0);
     const QImage axes = Axes()->Picture();
     // Far more torque than the motor has (the gearing window's ratio): the solve at 1 km/h
     // stalls, and its near-stall current still counts for the current axis.
@@ -180,10 +207,12 @@ TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep
     EXPECT_GT(Sample(1).Current, 40);
     ExpectAxis(linkedChart->CurrentAxis, 60, 6, "current");
     EXPECT_FALSE(linkedChart->ThrustAxis.Set()); // no thrust at any sample
-    // Still open: the axes stay, and the earlier sweep's samples 2 on are not joined to the
-    // new sample 1.
-    EXPECT_EQ(Plot()->Picture(), earlier);
+    // Still open: the axes stay; the earlier sweep's curves go, as they belong to another system,
+    // and the chart says why there are none.
+    EXPECT_TRUE(Blank(Plot()->Picture()));
     EXPECT_EQ(Axes()->Picture(), axes);
+    EXPECT_TRUE(linkedChart->Note->Visible());
+    EXPECT_EQ(linkedChart->Note->Caption(), "Motor stalling at 1 km/h \u2014 no operating point");
 
     // Closing blanks both layers; opened again, the axes are this sweep's: currents to 60 A,
     // no thrust ticks or labels, and still no curve.
@@ -192,6 +221,7 @@ TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep
     EXPECT_TRUE(Blank(Plot()->Picture()));
     PropMotor();
     EXPECT_TRUE(Blank(Plot()->Picture()));
+    EXPECT_TRUE(linkedChart->Note->Visible());
     EXPECT_TRUE(ShowsText(Axes(), 10, 315, "6"));
     EXPECT_TRUE(ShowsText(Axes(), 10, 0, "60"));
     EXPECT_EQ(CountOf(Axes()->Picture(), White, QRect(491, 0, 62, 393)), 62 * 393);

@@ -2,6 +2,7 @@
 
 #include "core/NumberText.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 
@@ -13,6 +14,7 @@ namespace {
 
 constexpr QSize ClientSize(584, 438);
 constexpr int PlotHeight = 350;
+constexpr int NoteMargin = 10; // between the plot layer's edges and a note
 // Far enough off any layer to be clipped, near enough to stay an int.
 constexpr double OffLayer = 1e6;
 
@@ -115,7 +117,32 @@ ChartForm::ChartForm(platform::Platform& platform, const QString& name, const QS
     Image1 = Make<platform::Image>(Panel1->widget(), "Image1", QSize(plotWidth, PlotHeight));
     Image1->Move(8 + PlotLeft, 8 + PlotTop);
 
+    // Made after the layers, so that it lies over them.
+    Note = AddLabel(Panel1->widget(), "", 8 + PlotLeft + NoteMargin, 8 + PlotTop + NoteMargin,
+                    plotWidth - 2 * NoteMargin, 0, "Note");
+    Note->SetFontSize(13);
+    Note->SetAlignment(Qt::AlignCenter);
+    Note->SetWordWrap(true);
+    Note->SetColor(Qt::white);
+    Note->widget()->setFrameShape(QFrame::Box);
+    Note->widget()->setMargin(4);
+    Note->SetVisible(false);
+
     PopupMenu1 = AddPopupMenu(client(), "PopupMenu1");
+}
+
+void ChartForm::ShowNote(const QString& text)
+{
+    Note->SetCaption(text);
+    QLabel* label = Note->widget();
+    label->resize(label->width(), label->heightForWidth(label->width()));
+    Note->SetVisible(true);
+}
+
+void ChartForm::ClearNote()
+{
+    Note->SetVisible(false);
+    Note->SetCaption("");
 }
 
 platform::Label* ChartForm::AddLegend(const QString& name, const QString& caption,
@@ -158,6 +185,7 @@ void ChartForm::FormClose()
 {
     Image2->Clear();
     Image1->Clear();
+    ClearNote();
 }
 
 } // namespace skyvane::ui

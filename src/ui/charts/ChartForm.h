@@ -65,6 +65,11 @@ class ChartForm : public platform::Form {
     platform::Image* Image2; // the axes layer
     platform::Image* Image1; // the plot layer, over the axes layer
     QMenu* PopupMenu1;
+    // A note written on the chart, at the top of the plot, over the curves and the grid: why
+    // there is nothing (or not everything) to see. Printed and saved with the chart.
+    platform::Label* Note;
+    void ShowNote(const QString& text);
+    void ClearNote();
 
     // The plot layer's size as the last axes drawing took it, and its scale of efficiency.
     int W = 0, H = 0;
