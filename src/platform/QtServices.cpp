@@ -9,6 +9,8 @@
 #include <QPrinter>
 #include <QSettings>
 
+#include <memory>
+
 namespace skyvane::platform {
 
 namespace {
@@ -28,20 +30,71 @@ bool Ask(QWidget* parent, const QString& title, const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
+// The open dialog takes a typed name as it stands when that file exists, and only otherwise with
+// the default extension; a name that is neither is refused with the program's own message. (Qt's
+// dialog would add the extension to every name without a dot, and refuse in a box of its own.)
+class OpenDialog : public QFileDialog {
+  public:
+    OpenDialog(QWidget* parent, const FileDialogSpec& wanted)
+        : QFileDialog(parent), extension_(wanted.DefaultExt), title_(wanted.PromptTitle)
+    {
+        setAcceptMode(AcceptOpen);
+        setFileMode(AnyFile); // the name is checked here, whether typed or chosen
+    }
+
+  protected:
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.isEmpty())
+            return;
+        QString path = typed.first();
+        const QFileInfo asTyped(path);
+        if (asTyped.isDir()) {
+            QFileDialog::accept(); // into the folder
+            return;
+        }
+        if (!asTyped.exists() && !asTyped.fileName().contains('.') && !extension_.isEmpty())
+            path += '.' + extension_;
+        if (!QFileInfo(path).isFile()) {
+            QMessageBox box(QMessageBox::Warning, title_,
+                            QStringLiteral("%1\nFile not found.\nPlease verify the correct file "
+                                           "name was given.")
+                                .arg(QFileInfo(path).fileName()),
+                            QMessageBox::Ok, this);
+            OnTop(&box);
+            box.exec();
+            return;
+        }
+        selectFile(path);
+        QFileDialog::accept();
+    }
+
+  private:
+    QString extension_, title_;
+};
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& wanted, bool save)
 {
-    QFileDialog dialog(parent);
+    std::unique_ptr<QFileDialog> made =
+        save ? std::make_unique<QFileDialog>(parent) : std::make_unique<OpenDialog>(parent, wanted);
+    QFileDialog& dialog = *made;
     OnTop(&dialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The replace prompt is ours, titled like every message of the program.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The replace prompt is ours, titled like every message of the program.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(wanted.DefaultExt);
+    }
+    // Qt's own dialog, also where the desktop has one of its own: it leaves the default extension
+    // to the program.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = NameFilters(wanted.Filter);
-    dialog.setOption(QFileDialog::HideNameFilterDetails); // descriptions shown as they stand
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // descriptions without the patterns
     dialog.setNameFilters(filters);
     if (wanted.FilterIndex >= 1 && wanted.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[wanted.FilterIndex - 1]);
-    dialog.setDefaultSuffix(wanted.DefaultExt);
     if (!wanted.FileName.isEmpty())
         dialog.selectFile(wanted.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
