@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -74,6 +75,18 @@ class OpenDialog : public QFileDialog {
     QString extension_, title_;
 };
 
+// The filter descriptions as written: Qt's dialog runs their blanks together, but its list of
+// file types can show them as they stand (the filters themselves are chosen by their place).
+void ShowDescriptionsAsWritten(QFileDialog& dialog, const QString& filter)
+{
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    const QStringList parts = filter.split('|');
+    if (!types || types->count() != static_cast<int>(parts.size() / 2))
+        return; // not Qt's own dialog
+    for (int i = 0; i < types->count(); ++i)
+        types->setItemText(i, parts[2 * i]);
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& wanted, bool save)
 {
     std::unique_ptr<QFileDialog> made =
@@ -87,14 +100,15 @@ std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& want
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setDefaultSuffix(wanted.DefaultExt);
     }
-    // Qt's own dialog, also where the desktop has one of its own: it leaves the default extension
-    // to the program.
+    // Qt's own dialog, also where the desktop has one of its own: only Qt's shows the
+    // descriptions as written and leaves the default extension to the program.
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = NameFilters(wanted.Filter);
     dialog.setOption(QFileDialog::HideNameFilterDetails); // descriptions without the patterns
     dialog.setNameFilters(filters);
     if (wanted.FilterIndex >= 1 && wanted.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[wanted.FilterIndex - 1]);
+    ShowDescriptionsAsWritten(dialog, wanted.Filter);
     if (!wanted.FileName.isEmpty())
         dialog.selectFile(wanted.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

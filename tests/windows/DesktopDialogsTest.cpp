@@ -5,6 +5,7 @@
 #include "platform/Platform.h"
 #include "platform/QtServices.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLineEdit>
@@ -164,4 +165,29 @@ TEST_F(DesktopDialogs, OpenTakesATypedNameAsItStandsBeforeAddingTheExtension)
             EXPECT_TRUE(refusal.Text.startsWith(c.refused + "\n")) << refusal.Text.toStdString();
         }
     }
+}
+
+// The filter descriptions keep their spacing in the dialog's list of file types (Qt's own dialog
+// would run the blanks together).
+TEST_F(DesktopDialogs, FilterDescriptionsAreShownAsWritten)
+{
+    FileDialogSpec wanted;
+    wanted.Filter = "Skyvane data    ( *.pd )|*.pd|All files                         ( *. *  )|*.*";
+    wanted.DefaultExt = "pd";
+    wanted.FilterIndex = 2;
+    QStringList shown;
+    int current = -1;
+    Seen fileDialog;
+    WhenUp(fileDialog, [&](QWidget* dialog) {
+        auto* types = dialog->findChild<QComboBox*>("fileTypeCombo");
+        ASSERT_NE(types, nullptr);
+        for (int i = 0; i < types->count(); ++i)
+            shown << types->itemText(i);
+        current = types->currentIndex();
+        qobject_cast<QDialog*>(dialog)->reject();
+    });
+    platform.OpenFile(nullptr, wanted);
+    EXPECT_EQ(shown, QStringList({"Skyvane data    ( *.pd )",
+                                  "All files                         ( *. *  )"}));
+    EXPECT_EQ(current, 1);
 }
