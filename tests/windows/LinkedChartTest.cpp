@@ -244,6 +244,24 @@ TEST_F(LinkedChart, AFaultDuringTheSweepRestoresTheCursorAndHidesTheProgress)
     EXPECT_EQ(Plot()->Picture(), plotted);
 }
 
+// The legends, each in its curve's colour; the thrust is in newtons.
+TEST_F(LinkedChart, Legends)
+{
+    PropMotor();
+    const struct {
+        platform::Label* legend;
+        const char* caption;
+        QColor colour;
+    } legends[] = {{linkedChart->Label1, "Amps", ui::Red},
+                   {linkedChart->Label2, "System Efficiency (Top = 100%)", ui::Green},
+                   {linkedChart->Label3, "Thrust N", ui::Navy}};
+    for (const auto& l : legends) {
+        EXPECT_EQ(l.legend->Caption(), l.caption);
+        EXPECT_EQ(l.legend->widget()->palette().color(QPalette::WindowText), l.colour) << l.caption;
+        EXPECT_TRUE(l.legend->Visible());
+    }
+}
+
 TEST_F(LinkedChart, PrintSaveAndHelp)
 {
     PropMotor();

@@ -29,7 +29,7 @@ TForm9::TForm9(platform::Platform& platform, Model& model)
 {
     Label1 = AddLegend("Label1", "Amps", Red, 8, 60);
     Label2 = AddLegend("Label2", "System Efficiency (Top = 100%)", Green, 150, 220);
-    Label3 = AddLegend("Label3", "Thrust Nm", Navy, 490, 80);
+    Label3 = AddLegend("Label3", "Thrust N", Navy, 490, 80); // newtons, not newton-metres
     Label4 = AddAxisTitle("Label4", "Air Speed  K.p.h", 48);
 
     Panel2 = Make<platform::Panel>(client(), "Panel2");
