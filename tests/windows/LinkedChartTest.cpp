@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using namespace skyvane;
@@ -242,6 +244,47 @@ TEST_F(LinkedChart, AFaultDuringTheSweepRestoresTheCursorAndHidesTheProgress)
     EXPECT_EQ(services.BusyChanges, busyChanges + 2);
     EXPECT_FALSE(linkedChart->Panel2->Visible());
     EXPECT_EQ(Plot()->Picture(), plotted);
+}
+
+// Where the ticks of the two upright axes fall on neighbouring rows, one grid line is drawn for
+// both, not a line two pixels thick (the start-up propeller in water).
+TEST_F(LinkedChart, EachGridRowIsDrawnOnce)
+{
+    main->Dispatch([this] { main->Edit8DblClick(); });
+    PropMotor();
+    ASSERT_GT(K(), 1);
+    ASSERT_TRUE(linkedChart->ThrustAxis.Set());
+    ASSERT_TRUE(linkedChart->CurrentAxis.Set());
+    // The grid rows down a column between the labels, and the rows the two axes' ticks fall on.
+    std::vector<int> rows;
+    for (int y = 8; y < 358; ++y)
+        if (At(Axes(), 300, y) == Black)
+            rows.push_back(y);
+    const auto tickRows = [this](const ui::ChartAxis& axis, double scale) {
+        std::vector<int> ticks;
+        for (int i = 0; i <= int(axis.Maximum / axis.Tick); ++i)
+            ticks.push_back(350 - ui::WholePixels(scale * i * axis.Tick) + 8);
+        return ticks;
+    };
+    const auto thrust = tickRows(linkedChart->ThrustAxis, *linkedChart->PixelsPerNewton);
+    const auto current = tickRows(linkedChart->CurrentAxis, *linkedChart->PixelsPerAmpere);
+    bool neighbours = false;
+    for (int t : thrust)
+        for (int a : current)
+            neighbours |= std::abs(t - a) == 1;
+    ASSERT_TRUE(neighbours) << "no ticks on neighbouring rows: the test shows nothing";
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NE(rows[i] - rows[i - 1], 1) << "rows " << rows[i - 1] << " and " << rows[i];
+    // Every tick still has its grid line, on its own row or the one beside it.
+    for (const auto* ticks : {&thrust, &current}) {
+        for (int row : *ticks) {
+            if (row < 358) {
+                EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [row](int r) {
+                    return std::abs(r - row) <= 1;
+                })) << row;
+            }
+        }
+    }
 }
 
 // The legends, each in its curve's colour; the thrust is in newtons.

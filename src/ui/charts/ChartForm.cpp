@@ -6,7 +6,9 @@
 #include <QMainWindow>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace skyvane::ui {
 
@@ -77,15 +79,18 @@ void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale&
 }
 
 void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
-                      int H, int labelX, bool gridLines)
+                      int H, int labelX, GridRows* grid)
 {
     if (!scale)
         return;
     for (int i = 0; i <= LastTick(axis); ++i) {
         const int q = H - WholePixels(*scale * i * axis.Tick);
-        if (gridLines) {
-            axes.MoveTo(PlotLeft, q + PlotTop);
-            axes.LineTo(W + PlotLeft, q + PlotTop);
+        const int row = q + PlotTop;
+        const auto near = [row](int drawn) { return std::abs(drawn - row) <= 1; };
+        if (grid && std::none_of(grid->begin(), grid->end(), near)) {
+            axes.MoveTo(PlotLeft, row);
+            axes.LineTo(W + PlotLeft, row);
+            grid->push_back(row);
         }
         axes.TextOut(labelX, q, Label(i * axis.Tick));
     }

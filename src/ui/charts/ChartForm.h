@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -52,9 +53,13 @@ int Row(int H, double value, double scale);
 void DrawFrame(platform::Canvas& axes, int W, int H);
 // The bottom axis's ticks: a vertical grid line each, the value written below the axis.
 void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int H);
-// An upright axis's ticks, the value written at `labelX`, with horizontal grid lines or without.
+// The rows of the horizontal grid lines drawn so far on an axes layer.
+using GridRows = std::vector<int>;
+// An upright axis's ticks, the value written at `labelX`, with horizontal grid lines (entered in
+// `grid`) or without (no `grid`). A tick on a row next to a grid line already drawn has that line
+// for its own: two lines on neighbouring rows would show as one twice as thick.
 void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
-                      int H, int labelX, bool gridLines);
+                      int H, int labelX, GridRows* grid);
 
 class ChartForm : public platform::Form {
   public:

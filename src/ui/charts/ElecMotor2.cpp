@@ -60,9 +60,10 @@ void TForm8::DrawMotorAxes()
 
     platform::Canvas& axes = StartAxes();
     DrawBottomTicks(axes, CurrentAxis, PixelsPerAmpere, H);
-    DrawUprightTicks(axes, SpeedAxis, PixelsPerRpm, W, H, 4, false);
-    DrawUprightTicks(axes, TorqueAxis, PixelsPerNm, W, H, W + 44, true);
-    DrawUprightTicks(axes, PowerAxis, PixelsPerWatt, W, H, W + 90, true);
+    GridRows grid;
+    DrawUprightTicks(axes, SpeedAxis, PixelsPerRpm, W, H, 4, nullptr);
+    DrawUprightTicks(axes, TorqueAxis, PixelsPerNm, W, H, W + 44, &grid);
+    DrawUprightTicks(axes, PowerAxis, PixelsPerWatt, W, H, W + 90, &grid);
 }
 
 void TForm8::PlotMotorCurves()

@@ -100,8 +100,9 @@ void TForm9::DrawSystemAxes()
 
     platform::Canvas& axes = StartAxes();
     DrawBottomTicks(axes, SpeedAxis, PixelsPerKmh, H);
-    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, W + 52, true);
-    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, 10, true);
+    GridRows grid;
+    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, W + 52, &grid);
+    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, 10, &grid);
 }
 
 void TForm9::PlotSystemCurves()
