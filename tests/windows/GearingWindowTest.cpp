@@ -61,7 +61,10 @@ TEST_F(GearingWindow, StartsUnconnectedAtOneToOne)
 {
     EXPECT_EQ(app->Model.GearRatio, 1.0);
     EXPECT_EQ(gearing->window()->windowTitle(), "Gearing");
-    EXPECT_EQ(gearing->client()->size(), QSize(156, 292));
+    // The controls take 156 x 292; the window is wider, centring them, so that a title bar with
+    // an icon and three buttons has room for the whole caption.
+    EXPECT_EQ(Find<QWidget>(gearing->window(), "Controls")->geometry(), QRect(10, 0, 156, 292));
+    EXPECT_EQ(gearing->client()->size(), QSize(176, 292));
     EXPECT_TRUE(NoneDown());
     for (const char* output : {"Edit3", "Edit4"})
         EXPECT_EQ(Output(output), Unconnected) << output;
@@ -287,6 +290,28 @@ TEST_F(GearingWindow, InWaterTheChainAlternatesAndSaysItDidNotSettle)
     EXPECT_EQ(MotorText("Edit9").toDouble(), solved.back());
     EXPECT_EQ(MainRpm().toDouble(), solved.back()); // at 1 : 1
     EXPECT_TRUE(services.Messages.empty());
+}
+
+// A torque too long for its box is cut as the main window cuts its results: its start, an
+// ellipsis where digits are left out, the exponent kept, the whole number in the hint.
+TEST_F(GearingWindow, ATorqueTooLongForItsBoxIsMarkedAndWholeInItsHint)
+{
+    const struct {
+        double torque;
+        const char *start, *exponent;
+    } cases[] = {{1.0 / 3.0629, "0.3264", ""}, {1.0 / 3.0629e6, "3.26", "E-7"}};
+    for (const auto& t : cases) {
+        Restart();
+        OpenGearing(false);
+        app->Model.Propeller.Torque = t.torque;
+        Click(gearing->SpeedButton1);
+        const QString whole = Output("Edit4");
+        const QString shown = gearing->Edit4->VisibleText();
+        ASSERT_NE(shown, whole) << "the box is wide enough: the test shows nothing";
+        EXPECT_TRUE(shown.startsWith(t.start)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026") + t.exponent)) << shown.toStdString();
+        EXPECT_EQ(gearing->Edit4->widget()->toolTip(), whole);
+    }
 }
 
 // No balance: the message box takes the focus, which lets "Both" go; the outputs say so and

@@ -91,6 +91,31 @@ TEST_F(MotorChart, GridAndLabelsStandWhereTheScalesPutThem)
         EXPECT_TRUE(ShowsText(Axes(), label.x, label.y, label.text)) << label.text;
 }
 
+// A 120 V battery: the speed axis runs to six-digit speeds, wider than the room left of the axis.
+// The labels stay in that room, whole, and the axis line stays whole beside them.
+TEST_F(MotorChart, LongLabelsStayClearOfTheAxis)
+{
+    OpenMotor();
+    Paste(MotorBox("Edit8"), "120");
+    ASSERT_EQ(m->BatteryEmf, 120);
+    Find<QAction>(motor->window(), "MotorGraph1")->trigger();
+    QApplication::processEvents();
+    const ui::ChartAxis& speed = motorChart->SpeedAxis;
+    ASSERT_GE(speed.Maximum, 100000);
+    const platform::Image* axes = Axes();
+    for (int y = 8; y <= 358; ++y)
+        EXPECT_EQ(At(axes, 40, y), Black) << "the axis at row " << y;
+    const int height = axes->Picture().height();
+    for (int i = 0; i <= int(speed.Maximum / speed.Tick); ++i) {
+        const int q = 350 - ui::WholePixels(*motorChart->PixelsPerRpm * i * speed.Tick);
+        const QRect band(0, q, 39, 13);
+        // Something written there, and a free column between it and the axis.
+        EXPECT_GT(CountOf(axes->Picture(), Black, band.intersected(QRect(0, 0, 39, height))), 5)
+            << i;
+        EXPECT_EQ(CountOf(axes->Picture(), Black, QRect(39, q, 1, 13)), 0) << i;
+    }
+}
+
 TEST_F(MotorChart, OneDotPerColumnFromTheNoLoadCurrentOverTheLastAxes)
 {
     OpenChart();

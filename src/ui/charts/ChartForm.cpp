@@ -79,7 +79,7 @@ void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale&
 }
 
 void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
-                      int H, int labelX, GridRows* grid)
+                      int H, const LabelColumn& labels, GridRows* grid)
 {
     if (!scale)
         return;
@@ -92,7 +92,10 @@ void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale
             axes.LineTo(W + PlotLeft, row);
             grid->push_back(row);
         }
-        axes.TextOut(labelX, q, Label(i * axis.Tick));
+        const QString label = Label(i * axis.Tick);
+        const int width = axes.TextExtent(label).width();
+        const int x = std::max(labels.Leftmost, std::min(labels.X, labels.Limit - width));
+        axes.TextOut(x, q, label, labels.Limit - x);
     }
 }
 

@@ -55,11 +55,19 @@ void DrawFrame(platform::Canvas& axes, int W, int H);
 void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int H);
 // The rows of the horizontal grid lines drawn so far on an axes layer.
 using GridRows = std::vector<int>;
-// An upright axis's ticks, the value written at `labelX`, with horizontal grid lines (entered in
-// `grid`) or without (no `grid`). A tick on a row next to a grid line already drawn has that line
-// for its own: two lines on neighbouring rows would show as one twice as thick.
+// Where an upright axis's labels are written: at X, and within [Leftmost, Limit). A label that
+// would reach Limit (the axis, or the next column of labels) moves left as far as Leftmost, and
+// one wider than all that room is narrowed into it: no label runs into what stands beside it.
+struct LabelColumn {
+    int X, Leftmost, Limit;
+};
+// An upright axis's ticks, the values written in their column, with horizontal grid lines
+// (entered in `grid`) or without (no `grid`). A tick on a row next to a grid line already drawn
+// has that line for its own: two lines on neighbouring rows would show as one twice as thick.
 void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
-                      int H, int labelX, GridRows* grid);
+                      int H, const LabelColumn& labels, GridRows* grid);
+// The room left of the upright axis for its labels, a gap before the axis kept free.
+inline constexpr int LabelsLeftLimit = PlotLeft - 1;
 
 class ChartForm : public platform::Form {
   public:

@@ -101,8 +101,9 @@ void TForm9::DrawSystemAxes()
     platform::Canvas& axes = StartAxes();
     DrawBottomTicks(axes, SpeedAxis, PixelsPerKmh, H);
     GridRows grid;
-    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, W + 52, &grid);
-    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, 10, &grid);
+    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, {W + 52, W + 52, axes.Width()},
+                     &grid);
+    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, {10, 0, LabelsLeftLimit}, &grid);
 }
 
 void TForm9::PlotSystemCurves()
