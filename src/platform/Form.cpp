@@ -148,6 +148,25 @@ std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const 
     return std::nullopt;
 }
 
+std::optional<PairPlaces> PlaceSideBySide(const QRect& mine, const QRect& theirs,
+                                          const QRect& screen)
+{
+    constexpr int Gap = 8;
+    if (!mine.intersects(theirs.adjusted(-Gap, -Gap, Gap, Gap)))
+        return std::nullopt;
+    if (const auto beside = PlaceBeside(mine, theirs, screen))
+        return PairPlaces{*beside, theirs.topLeft()};
+    if (mine.width() + Gap + theirs.width() > screen.width())
+        return std::nullopt;
+    const int theirsLeft =
+        std::max(screen.left(),
+                 std::min(theirs.left(), screen.right() + 1 - mine.width() - Gap - theirs.width()));
+    const int top = std::clamp(theirs.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - mine.height()));
+    return PairPlaces{QPoint(theirsLeft + theirs.width() + Gap, top),
+                      QPoint(theirsLeft, theirs.top())};
+}
+
 void Form::StepAsideFrom(const Form& other)
 {
     const QScreen* screen = window_->screen();
@@ -155,6 +174,35 @@ void Form::StepAsideFrom(const Form& other)
         return;
     if (const auto place = PlaceBeside(Frame(), other.Frame(), screen->availableGeometry()))
         PlaceFrameAt(*place);
+}
+
+void Form::ShowBeside(Form& other)
+{
+    const QScreen* screen = window_->screen();
+    if (!screen || !other.Visible())
+        return;
+    const QRect theirs = other.Frame();
+    const auto places = PlaceSideBySide(FrameAtNextShowing(), theirs, screen->availableGeometry());
+    if (!places)
+        return;
+    if (places->Theirs != theirs.topLeft())
+        other.PlaceFrameAt(places->Theirs);
+    PlaceFrameAt(places->Mine);
+}
+
+// Where the frame will be when the window is next shown: where it is, or where it is to go.
+QRect Form::FrameAtNextShowing()
+{
+    if (!window_->testAttribute(Qt::WA_WState_Created))
+        window_->adjustSize(); // the size it will have
+    QRect frame = Frame();
+    if (!window_->isVisible()) {
+        if (centred_)
+            frame.moveTopLeft(CentredPlace());
+        else if (framePlace_)
+            frame.moveTopLeft(*framePlace_);
+    }
+    return frame;
 }
 
 void Form::CentreOnScreen()

@@ -60,6 +60,14 @@ struct SpinRowControls {
 // Where a window of frame `mine` goes so that it no longer covers `theirs` on `screen`: at the
 // same height, right of it, else left of it; nothing when they do not overlap or there is no room.
 std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const QRect& screen);
+// Where two windows go side by side when `mine` would cover `theirs`: beside it where it stands
+// when there is room, else `mine` on the right and `theirs` moved left just enough. Nothing when
+// they do not overlap or the screen is too narrow for both.
+struct PairPlaces {
+    QPoint Mine, Theirs;
+};
+std::optional<PairPlaces> PlaceSideBySide(const QRect& mine, const QRect& theirs,
+                                          const QRect& screen);
 
 class Form {
   public:
@@ -95,6 +103,9 @@ class Form {
     // A window the person works with while `other` is in front moves beside it, when the two
     // overlap and the screen has room to its right or left.
     void StepAsideFrom(const Form& other);
+    // Before this window is shown: when `other` is on the screen where this one would cover it,
+    // the two go side by side (see PlaceSideBySide), `other` moving over if it must.
+    void ShowBeside(Form& other);
     // The outer frame: where it was last placed, until the window manager has it there, or as
     // the window system reports it (with an estimated frame while the window has none yet).
     QRect Frame() const;
@@ -142,6 +153,7 @@ class Form {
   private:
     friend class FormWindow;
     void PrepareFirstPlace();
+    QRect FrameAtNextShowing();
     void SendFrameTo(QPoint topLeft);
     QPoint CentredPlace() const;
     QRect MeasuredFrame() const;

@@ -116,6 +116,32 @@ TEST_F(MotorChart, LongLabelsStayClearOfTheAxis)
     }
 }
 
+// The two charts open side by side, whichever comes first, when the screen has room for both;
+// the first slides over as far as it must.
+TEST_F(MotorChart, TheTwoChartsOpenSideBySide)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (const bool motorFirst : {true, false}) {
+        Restart();
+        OpenMotor();
+        QAction* motorGraph = Find<QAction>(motor->window(), "MotorGraph1");
+        QAction* propMotor = Find<QAction>(motor->window(), "PropMotor1");
+        (motorFirst ? motorGraph : propMotor)->trigger();
+        QApplication::processEvents();
+        (motorFirst ? propMotor : motorGraph)->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(motorChart->Visible() && linkedChart->Visible());
+        const QRect motorFrame = motorChart->window()->frameGeometry();
+        const QRect linkedFrame = linkedChart->window()->frameGeometry();
+        const QRect first = motorFirst ? motorFrame : linkedFrame;
+        const QRect second = motorFirst ? linkedFrame : motorFrame;
+        EXPECT_FALSE(first.intersects(second)) << motorFirst;
+        EXPECT_EQ(first.top(), second.top()) << motorFirst;
+        EXPECT_LT(first.left(), second.left()) << motorFirst;
+        EXPECT_TRUE(screen.contains(first) && screen.contains(second)) << motorFirst;
+    }
+}
+
 TEST_F(MotorChart, OneDotPerColumnFromTheNoLoadCurrentOverTheLastAxes)
 {
     OpenChart();

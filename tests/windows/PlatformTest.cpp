@@ -589,6 +589,38 @@ TEST(PlaceBeside, RightOfTheOtherWindowElseLeftElseWhereItIs)
     }
 }
 
+TEST(PlaceSideBySide, BesideWhereTheOtherStandsElseBothMovedJustEnough)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect chart(347, 281, 586, 462); // a chart centred on that screen
+    const struct {
+        const char* name;
+        QRect mine, theirs, screen;
+        std::optional<PairPlaces> places;
+    } cases[] = {
+        // Two charts centred on top of each other: the first slides left just enough.
+        {"on top of each other", chart, chart, screen,
+         PairPlaces{QPoint(694, 281), QPoint(100, 281)}},
+        // Room beside the other where it stands: it stays.
+        {"room on the right", chart, chart.translated(-300, 0), screen,
+         PairPlaces{QPoint(641, 281), QPoint(47, 281)}},
+        {"apart already", chart.translated(600, 0), chart.translated(-300, 0), screen,
+         std::nullopt},
+        {"screen too narrow for both", chart, chart, QRect(0, 0, 1024, 768), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto places = PlaceSideBySide(c.mine, c.theirs, c.screen);
+        ASSERT_EQ(places.has_value(), c.places.has_value()) << c.name;
+        if (!places)
+            continue;
+        EXPECT_EQ(places->Mine, c.places->Mine) << c.name;
+        EXPECT_EQ(places->Theirs, c.places->Theirs) << c.name;
+        const QRect mine(places->Mine, c.mine.size()), theirs(places->Theirs, c.theirs.size());
+        EXPECT_FALSE(mine.intersects(theirs)) << c.name;
+        EXPECT_TRUE(c.screen.contains(mine) && c.screen.contains(theirs)) << c.name;
+    }
+}
+
 TEST_F(PlatformTest, FormFrameCentredOnTheScreen)
 {
     form.window()->show();

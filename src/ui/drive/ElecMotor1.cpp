@@ -355,14 +355,17 @@ void TForm6::Calibrate1Click()
     windows_.Calibration->Show();
 }
 
+// The two charts side by side, not one on top of the other.
 void TForm6::MotorGraph1Click()
 {
+    windows_.MotorChart->ShowBeside(*windows_.LinkedChart);
     windows_.MotorChart->Show();
 }
 
 void TForm6::PropMotor1Click()
 {
     Gearing1Click();
+    windows_.LinkedChart->ShowBeside(*windows_.MotorChart);
     windows_.LinkedChart->Show();
     windows_.Gearing->StepAsideFrom(*windows_.LinkedChart); // its buttons stay within reach
     windows_.LinkedChart->LinkSys();
