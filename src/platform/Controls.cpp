@@ -56,14 +56,12 @@ constexpr const char* SpeedButtonStyle =
     "QToolButton:hover { background: #f6f6f6; }"
     "QToolButton:checked { border: 2px solid #3c3c3c; border-right-color: #ffffff;"
     " border-bottom-color: #ffffff; background: #b4bcc8; }"
-    "QToolButton:disabled { background: #e2e2e2; }"
-    "QToolButton:focus { border-style: dashed; border-color: #3c3c3c; }";
+    "QToolButton:disabled { background: #e2e2e2; }";
 constexpr const char* FlatSpeedButtonStyle =
     "QToolButton { border: 1px solid transparent; background: transparent; }"
     "QToolButton:hover { border: 1px solid #8c8c8c; }"
     "QToolButton:checked { border: 1px solid #3c3c3c; border-right-color: #ffffff;"
-    " border-bottom-color: #ffffff; background: #c8cdd4; }"
-    "QToolButton:focus { border: 1px dashed #3c3c3c; }";
+    " border-bottom-color: #ffffff; background: #c8cdd4; }";
 
 // ---- Widgets of our own
 

@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/FocusRing.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -66,6 +68,8 @@ Form::Form(Platform& platform, const QString& name, const QString& caption, QSiz
 {
     window_->setObjectName(name);
     window_->setWindowTitle(caption);
+    MarkFocusFramed(window_.get());
+    FollowFocus();
     window_->setAttribute(Qt::WA_QuitOnClose, mainWindow);
     client_ = new QWidget(window_.get());
     client_->setObjectName(name + "Client");

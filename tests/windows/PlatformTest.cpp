@@ -229,6 +229,42 @@ TEST_F(PlatformTest, WhatTheMouseDoesTheKeyboardDoesToo)
     form.popup->hide();
 }
 
+// Wherever the focus goes by the keyboard, a frame in the highlight colour of the platform's
+// palette stands around the control, whatever kind of control it is.
+TEST_F(PlatformTest, TheFocusedControlIsFramedInTheHighlightColour)
+{
+    const auto InWindow = [this](const QWidget* control) {
+        return QRect(control->mapTo(form.window(), QPoint(0, 0)), control->size());
+    };
+    Activate(form.window());
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QWidget* controls[] = {form.edit->widget(), form.bar->widget(), form.a->widget(),
+                           form.toggle->widget(), form.check->widget()};
+    for (QWidget* control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+        QApplication::processEvents();
+        const QImage shown = form.window()->grab().toImage();
+        const QRect around = InWindow(control).adjusted(-2, -2, 1, 1);
+        // The two rows and columns just outside the control, midway along each side.
+        const QPoint sides[] = {{around.left(), around.center().y()},
+                                {around.right(), around.center().y()},
+                                {around.center().x(), around.top()},
+                                {around.center().x(), around.bottom()}};
+        for (const QPoint& at : sides)
+            EXPECT_EQ(shown.pixelColor(at), highlight)
+                << control->objectName().toStdString() << " at " << at.x() << "," << at.y();
+    }
+    // The focus gone from the program's windows: no frame left behind.
+    form.edit->widget()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    form.edit->widget()->clearFocus();
+    QApplication::processEvents();
+    const QImage shown = form.window()->grab().toImage();
+    const QRect around = InWindow(form.edit->widget()).adjusted(-2, -2, 1, 1);
+    EXPECT_NE(shown.pixelColor(around.left(), around.center().y()), highlight);
+}
+
 TEST_F(PlatformTest, SpeedButtonGroups)
 {
     int clicks = 0;
