@@ -109,15 +109,17 @@ for launch in $(seq "$launches"); do
     sleep 0.3
     xdotool key Down Down Return
     motor=$(window_of '^Electric Motor$')
-    motor_frame="none"
+    motor_frame="none none"
     [[ -n "$motor" ]] && motor_frame=$(settled_frame_of "$motor")
     verdict=ok
     if [[ "$main_frame" != "$main_place" || "$motor_frame" != "$motor_place" ]]; then
         verdict=MISPLACED
         bad=$((bad + 1))
     fi
+    read -r main_left main_top <<<"$main_frame"
+    read -r motor_left motor_top <<<"$motor_frame"
     printf 'launch %2d: main frame left %s top %s, motor frame left %s top %s  %s\n' "$launch" \
-        ${main_frame% *} ${main_frame#* } ${motor_frame% *} ${motor_frame#* } "$verdict"
+        "$main_left" "$main_top" "$motor_left" "$motor_top" "$verdict"
     kill "$program_pid" 2>/dev/null || true
     wait "$program_pid" 2>/dev/null || true
     program_pid=""
