@@ -109,6 +109,25 @@ QSize Canvas::TextExtent(const QString& text) const
     return {metrics.horizontalAdvance(text), metrics.height()};
 }
 
+void Canvas::TextOut(int x, int y, const QString& text, int width)
+{
+    const QSize extent = TextExtent(text);
+    if (extent.width() <= width || width <= 0) {
+        TextOut(x, y, text);
+        return;
+    }
+    const QFont font = RasterFont();
+    QPainter painter(&picture_);
+    painter.fillRect(QRect(x, y, width, extent.height()), BrushColor);
+    painter.setFont(font);
+    painter.setPen(FontColor);
+    painter.translate(x, y + QFontMetrics(font).ascent());
+    painter.scale(static_cast<double>(width) / extent.width(), 1);
+    painter.drawText(0, 0, text);
+    painter.end();
+    changed_();
+}
+
 void Canvas::TextOut(int x, int y, const QString& text)
 {
     const QFont font = RasterFont();

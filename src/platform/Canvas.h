@@ -43,6 +43,8 @@ class Canvas {
     QColor Pixel(int x, int y) const; // invalid outside the picture
     // Text with its top-left corner at (x, y), on a ground of the brush colour.
     void TextOut(int x, int y, const QString& text);
+    // The same, narrowed sideways to `width` pixels when it is wider than that.
+    void TextOut(int x, int y, const QString& text, int width);
     QSize TextExtent(const QString& text) const;
     int Width() const { return picture_.width(); }
     int Height() const { return picture_.height(); }

@@ -56,21 +56,24 @@ constexpr const char* SpeedButtonStyle =
     "QToolButton:hover { background: #f6f6f6; }"
     "QToolButton:checked { border: 2px solid #3c3c3c; border-right-color: #ffffff;"
     " border-bottom-color: #ffffff; background: #b4bcc8; }"
-    "QToolButton:disabled { background: #e2e2e2; }"
-    "QToolButton:focus { border-style: dashed; border-color: #3c3c3c; }";
+    "QToolButton:disabled { background: #e2e2e2; }";
 constexpr const char* FlatSpeedButtonStyle =
     "QToolButton { border: 1px solid transparent; background: transparent; }"
     "QToolButton:hover { border: 1px solid #8c8c8c; }"
     "QToolButton:checked { border: 1px solid #3c3c3c; border-right-color: #ffffff;"
-    " border-bottom-color: #ffffff; background: #c8cdd4; }"
-    "QToolButton:focus { border: 1px dashed #3c3c3c; }";
+    " border-bottom-color: #ffffff; background: #c8cdd4; }";
 
 // ---- Widgets of our own
+
+// Where a number in a box gives up digits for want of room.
+const QString CutMark = QStringLiteral("\u2026");
 
 // A line edit whose read-only form always shows the start of its text in whole characters: a
 // number in a result box is never shown by its tail, nor cut through a digit. A number too long
 // for its box keeps its exponent and gives up digits of its mantissa instead: 1.28437546E-6 cut
-// to "1.28437546" would read a million times too large.
+// to "1.28437546" would read a million times too large. Where digits are given up, an ellipsis
+// stands in their place ("450569.5…", "1.284375…E-6"), so that nobody takes the digits shown
+// for the whole number; the box's hint has all of it.
 class EditBox : public QLineEdit {
   public:
     explicit EditBox(QWidget* parent) : QLineEdit(parent) {}
@@ -82,16 +85,23 @@ class EditBox : public QLineEdit {
         const QString whole = text();
         if (metrics.horizontalAdvance(whole) <= room)
             return whole;
+        const auto isDigit = [](QChar c) { return c.isDigit(); };
+        if (std::none_of(whole.cbegin(), whole.cend(), isDigit)) {
+            // No number (the placeholder's dashes): as many whole characters as fit.
+            QString start = whole;
+            while (!start.isEmpty() && metrics.horizontalAdvance(start) > room)
+                start.chop(1);
+            return start;
+        }
         const auto e = whole.lastIndexOf(QLatin1Char('E'));
         const bool exponent = e > 0 && whole.at(e - 1).isDigit();
-        const QString tail = exponent ? whole.mid(e) : QString();
+        const QString tail = CutMark + (exponent ? whole.mid(e) : QString());
         QString mantissa = exponent ? whole.left(e) : whole;
         while (!mantissa.isEmpty() && metrics.horizontalAdvance(mantissa + tail) > room)
             mantissa.chop(1);
-        if (exponent && mantissa.endsWith(QLatin1Char('.')))
-            mantissa.chop(1); // "1.E-6" reads like a typing slip
-        const bool digits =
-            std::any_of(mantissa.cbegin(), mantissa.cend(), [](QChar c) { return c.isDigit(); });
+        if (mantissa.endsWith(QLatin1Char('.')))
+            mantissa.chop(1); // "1.…E-6" reads like a typing slip
+        const bool digits = std::any_of(mantissa.cbegin(), mantissa.cend(), isDigit);
         return digits ? mantissa + tail : QString(); // no figure at all rather than a wrong one
     }
 

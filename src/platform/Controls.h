@@ -3,7 +3,8 @@
 //
 // - Edit: setting its text from code runs its change handler at once, and only when the text
 //   differs; typing runs it on every keystroke. Exit (focus leaves) and double-click handlers.
-//   A read-only box always shows the start of its text, cut at a whole character.
+//   A read-only box always shows the start of its text, cut at a whole character; an ellipsis
+//   marks the digits a number gives up, and its hint has the whole number.
 // - UpDown: a 16-bit position within a range. Reading the position of one tied to an edit first
 //   takes the edit's text when it is a whole decimal number within the range. Setting the
 //   position from code writes it into the tied edit (which may run the edit's change handler) and
@@ -107,9 +108,9 @@ class Edit : public Control {
     void SetNumber(double value);
     void SetReadOnly(bool readOnly);
     void SetFrame(bool frame);
-    // What a read-only box shows: the start of its text, as many whole characters as fit. When
-    // that is not the whole text, the box's hint shows all of it (unless it has a hint of its
-    // own).
+    // What a read-only box shows: the start of its text, as many whole characters as fit, a
+    // number's exponent kept and an ellipsis where its digits are cut. When that is not the
+    // whole text, the box's hint shows all of it (unless it has a hint of its own).
     QString VisibleText() const;
     QLineEdit* widget() const { return widget_; }
 

@@ -1,5 +1,7 @@
 #include "platform/Form.h"
 
+#include "platform/FocusRing.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -10,7 +12,6 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QShortcut>
-#include <QTimer>
 #include <QToolButton>
 #include <QWindow>
 
@@ -52,6 +53,8 @@ class FormWindow : public QMainWindow {
             form_->platform_.WindowActivated(*form_);
         if (form_ && event->type() == QEvent::WindowDeactivate)
             form_->platform_.WindowDeactivated(*form_, QApplication::activeWindow());
+        if (form_ && event->type() == QEvent::Move)
+            form_->FrameMoved();
         return QMainWindow::event(event);
     }
 
@@ -65,6 +68,8 @@ Form::Form(Platform& platform, const QString& name, const QString& caption, QSiz
 {
     window_->setObjectName(name);
     window_->setWindowTitle(caption);
+    MarkFocusFramed(window_.get());
+    FollowFocus();
     window_->setAttribute(Qt::WA_QuitOnClose, mainWindow);
     client_ = new QWidget(window_.get());
     client_->setObjectName(name + "Client");
@@ -104,9 +109,13 @@ void Form::Show()
             }
         }
     }
+    const bool firstShowing = !window_->testAttribute(Qt::WA_WState_Created);
+    if (firstShowing)
+        PrepareFirstPlace();
     window_->show();
-    if (framePlace_)
-        FramePlaceAfterShowing();
+    if (!firstShowing && framePlace_)
+        SendFrameTo(*framePlace_);
+    framePlace_.reset();
     window_->raise();
     window_->activateWindow();
 }
@@ -143,35 +152,78 @@ std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const 
     return std::nullopt;
 }
 
+std::optional<PairPlaces> PlaceSideBySide(const QRect& mine, const QRect& theirs,
+                                          const QRect& screen)
+{
+    constexpr int Gap = 8;
+    if (!mine.intersects(theirs.adjusted(-Gap, -Gap, Gap, Gap)))
+        return std::nullopt;
+    if (const auto beside = PlaceBeside(mine, theirs, screen))
+        return PairPlaces{*beside, theirs.topLeft()};
+    if (mine.width() + Gap + theirs.width() > screen.width())
+        return std::nullopt;
+    const int theirsLeft =
+        std::max(screen.left(),
+                 std::min(theirs.left(), screen.right() + 1 - mine.width() - Gap - theirs.width()));
+    const int top = std::clamp(theirs.top(), screen.top(),
+                               std::max(screen.top(), screen.bottom() + 1 - mine.height()));
+    return PairPlaces{QPoint(theirsLeft + theirs.width() + Gap, top),
+                      QPoint(theirsLeft, theirs.top())};
+}
+
 void Form::StepAsideFrom(const Form& other)
 {
     const QScreen* screen = window_->screen();
     if (!screen || !window_->isVisible())
         return;
-    // Until the window manager has framed a window its frame is its client area; the title bar
-    // it will get is counted in.
-    constexpr int TitleBar = 30;
-    auto frame = [](const QWidget& w) {
-        const QRect f = w.frameGeometry();
-        return f == w.geometry() ? f.adjusted(0, -TitleBar, 0, 0) : f;
-    };
-    const auto place =
-        PlaceBeside(frame(*window_), frame(*other.window_), screen->availableGeometry());
-    if (!place)
+    if (const auto place = PlaceBeside(Frame(), other.Frame(), screen->availableGeometry()))
+        PlaceFrameAt(*place);
+}
+
+void Form::ShowBeside(Form& other)
+{
+    const QScreen* screen = window_->screen();
+    if (!screen || !other.Visible())
         return;
-    if (framePlace_)
-        framePlace_ = place; // the frame is still on its way to its first place
-    window_->move(*place);
+    const QRect theirs = other.Frame();
+    const auto places = PlaceSideBySide(FrameAtNextShowing(), theirs, screen->availableGeometry());
+    if (!places)
+        return;
+    if (places->Theirs != theirs.topLeft())
+        other.PlaceFrameAt(places->Theirs);
+    PlaceFrameAt(places->Mine);
+}
+
+// Where the frame will be when the window is next shown: where it is, or where it is to go.
+QRect Form::FrameAtNextShowing()
+{
+    if (!window_->testAttribute(Qt::WA_WState_Created))
+        window_->adjustSize(); // the size it will have
+    QRect frame = Frame();
+    if (!window_->isVisible()) {
+        if (centred_)
+            frame.moveTopLeft(CentredPlace());
+        else if (framePlace_)
+            frame.moveTopLeft(*framePlace_);
+    }
+    return frame;
 }
 
 void Form::CentreOnScreen()
 {
+    centred_ = true;
+    framePlace_.reset();
+    if (window_->isVisible())
+        PlaceFrameAt(CentredPlace());
+}
+
+QPoint Form::CentredPlace() const
+{
     const QScreen* screen = window_->screen();
     if (!screen)
-        return;
-    window_->adjustSize();
-    const QSize frame = window_->frameGeometry().size();
-    window_->move(screen->availableGeometry().center() - QPoint(frame.width(), frame.height()) / 2);
+        return window_->pos();
+    const QRect frame = Frame();
+    return screen->availableGeometry().center() - QPoint(frame.width(), frame.height()) / 2;
 }
 
 void Form::SetBorderIcons(BorderIcons icons)
@@ -191,32 +243,75 @@ void Form::SetBorderIcons(BorderIcons icons)
 
 void Form::PlaceFrameAt(QPoint topLeft)
 {
-    framePlace_ = topLeft;
-    window_->move(topLeft);
+    centred_ = false;
+    placedAt_ = topLeft;
+    if (!window_->isVisible()) {
+        framePlace_ = topLeft; // at the next showing
+        return;
+    }
+    SendFrameTo(topLeft);
 }
 
-// Before the first showing nobody knows the frame: the window system puts the client area at the
-// point and the title bar above it, beyond the screen's edge. The window manager frames the
-// window a moment after it is shown; as soon as the frame is known, the frame goes to the point.
-// Without a window manager (or offscreen) there is no frame and nothing to do.
-void Form::FramePlaceAfterShowing()
+void Form::SendFrameTo(QPoint topLeft)
 {
-    auto* watch = new QTimer(window_.get());
-    watch->setInterval(20);
-    QObject::connect(watch, &QTimer::timeout, window_.get(), [this, watch, tries = 0]() mutable {
-        const QRect frame = window_->frameGeometry();
-        const bool framed = frame != window_->geometry();
-        if (framed && framePlace_ && frame.topLeft() != *framePlace_) {
-            window_->move(*framePlace_);
-            return; // and look again
+    // The move keeps the widget's own idea of its place up to date at once; the frame position
+    // is what the window manager goes by, whatever it has told the program of the frame so far.
+    window_->move(topLeft);
+    window_->windowHandle()->setFramePosition(topLeft);
+}
+
+// The window manager puts a window's frame where the window asks, provided it asks before the
+// window is shown: the program cannot place the frame itself before the frame exists, and moving
+// the window inside it afterwards depends on when the frame comes. So the native window is made
+// now with the frame's place and the size it will have; showing it then changes neither.
+void Form::PrepareFirstPlace()
+{
+    window_->adjustSize();
+    if (centred_)
+        framePlace_ = CentredPlace();
+    if (!framePlace_)
+        return;
+    placedAt_ = framePlace_;
+    window_->move(*framePlace_);
+    window_->winId();
+    window_->windowHandle()->setFramePosition(*framePlace_);
+}
+
+QRect Form::Frame() const
+{
+    QRect frame = MeasuredFrame();
+    if (placedAt_)
+        frame.moveTopLeft(*placedAt_); // on its way there
+    return frame;
+}
+
+QRect Form::MeasuredFrame() const
+{
+    const QRect client = window_->geometry();
+    const QRect frame = window_->frameGeometry();
+    if (frame != client)
+        return frame;
+    // Not framed yet: with the frame the window manager gives the program's other windows (none
+    // without a window manager).
+    QMargins margins;
+    for (const QWidget* other : QApplication::topLevelWidgets()) {
+        const QRect otherFrame = other->frameGeometry();
+        const QRect otherClient = other->geometry();
+        if (other->isVisible() && otherFrame != otherClient) {
+            margins = QMargins(otherClient.left() - otherFrame.left(),
+                               otherClient.top() - otherFrame.top(),
+                               otherFrame.right() - otherClient.right(),
+                               otherFrame.bottom() - otherClient.bottom());
+            break;
         }
-        if (framed || ++tries >= 50) {
-            framePlace_.reset();
-            watch->deleteLater();
-            watch->stop();
-        }
-    });
-    watch->start();
+    }
+    return client.marginsAdded(margins);
+}
+
+void Form::FrameMoved()
+{
+    if (placedAt_ && MeasuredFrame().topLeft() == *placedAt_)
+        placedAt_.reset(); // arrived: from now on the window manager's word counts
 }
 
 void Form::Dispatch(const Handler& handler)

@@ -60,6 +60,14 @@ struct SpinRowControls {
 // Where a window of frame `mine` goes so that it no longer covers `theirs` on `screen`: at the
 // same height, right of it, else left of it; nothing when they do not overlap or there is no room.
 std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const QRect& screen);
+// Where two windows go side by side when `mine` would cover `theirs`: beside it where it stands
+// when there is room, else `mine` on the right and `theirs` moved left just enough. Nothing when
+// they do not overlap or the screen is too narrow for both.
+struct PairPlaces {
+    QPoint Mine, Theirs;
+};
+std::optional<PairPlaces> PlaceSideBySide(const QRect& mine, const QRect& theirs,
+                                          const QRect& screen);
 
 class Form {
   public:
@@ -95,6 +103,12 @@ class Form {
     // A window the person works with while `other` is in front moves beside it, when the two
     // overlap and the screen has room to its right or left.
     void StepAsideFrom(const Form& other);
+    // Before this window is shown: when `other` is on the screen where this one would cover it,
+    // the two go side by side (see PlaceSideBySide), `other` moving over if it must.
+    void ShowBeside(Form& other);
+    // The outer frame: where it was last placed, until the window manager has it there, or as
+    // the window system reports it (with an estimated frame while the window has none yet).
+    QRect Frame() const;
 
     // Runs a handler of this form's controls (see Platform::Dispatch); nothing once the form is
     // being destroyed.
@@ -138,14 +152,22 @@ class Form {
 
   private:
     friend class FormWindow;
-    void FramePlaceAfterShowing();
+    void PrepareFirstPlace();
+    QRect FrameAtNextShowing();
+    void SendFrameTo(QPoint topLeft);
+    QPoint CentredPlace() const;
+    QRect MeasuredFrame() const;
+    void FrameMoved();
     Platform& platform_;
     bool mainWindow_;
     bool alive_ = true;
     std::vector<std::unique_ptr<Control>> controls_;
     std::unique_ptr<FormWindow> window_;
     QWidget* client_;
-    std::optional<QPoint> framePlace_; // until the first showing
+    // Where the frame goes at the next showing, and where it was last sent.
+    std::optional<QPoint> framePlace_;
+    std::optional<QPoint> placedAt_;
+    bool centred_ = false;
 };
 
 } // namespace skyvane::platform

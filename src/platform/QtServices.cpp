@@ -1,6 +1,7 @@
 #include "platform/QtServices.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -8,6 +9,8 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QSettings>
+
+#include <memory>
 
 namespace skyvane::platform {
 
@@ -28,20 +31,84 @@ bool Ask(QWidget* parent, const QString& title, const QString& question)
     return box.exec() == QMessageBox::Yes;
 }
 
+// The open dialog takes a typed name as it stands when that file exists, and only otherwise with
+// the default extension; a name that is neither is refused with the program's own message. (Qt's
+// dialog would add the extension to every name without a dot, and refuse in a box of its own.)
+class OpenDialog : public QFileDialog {
+  public:
+    OpenDialog(QWidget* parent, const FileDialogSpec& wanted)
+        : QFileDialog(parent), extension_(wanted.DefaultExt), title_(wanted.PromptTitle)
+    {
+        setAcceptMode(AcceptOpen);
+        setFileMode(AnyFile); // the name is checked here, whether typed or chosen
+    }
+
+  protected:
+    void accept() override
+    {
+        const QStringList typed = selectedFiles();
+        if (typed.isEmpty())
+            return;
+        QString path = typed.first();
+        const QFileInfo asTyped(path);
+        if (asTyped.isDir()) {
+            QFileDialog::accept(); // into the folder
+            return;
+        }
+        if (!asTyped.exists() && !asTyped.fileName().contains('.') && !extension_.isEmpty())
+            path += '.' + extension_;
+        if (!QFileInfo(path).isFile()) {
+            QMessageBox box(QMessageBox::Warning, title_,
+                            QStringLiteral("%1\nFile not found.\nPlease verify the correct file "
+                                           "name was given.")
+                                .arg(QFileInfo(path).fileName()),
+                            QMessageBox::Ok, this);
+            OnTop(&box);
+            box.exec();
+            return;
+        }
+        selectFile(path);
+        QFileDialog::accept();
+    }
+
+  private:
+    QString extension_, title_;
+};
+
+// The filter descriptions as written: Qt's dialog runs their blanks together, but its list of
+// file types can show them as they stand (the filters themselves are chosen by their place).
+void ShowDescriptionsAsWritten(QFileDialog& dialog, const QString& filter)
+{
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    const QStringList parts = filter.split('|');
+    if (!types || types->count() != static_cast<int>(parts.size() / 2))
+        return; // not Qt's own dialog
+    for (int i = 0; i < types->count(); ++i)
+        types->setItemText(i, parts[2 * i]);
+}
+
 std::optional<QString> RunFileDialog(QWidget* parent, const FileDialogSpec& wanted, bool save)
 {
-    QFileDialog dialog(parent);
+    std::unique_ptr<QFileDialog> made =
+        save ? std::make_unique<QFileDialog>(parent) : std::make_unique<OpenDialog>(parent, wanted);
+    QFileDialog& dialog = *made;
     OnTop(&dialog);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    // The replace prompt is ours, titled like every message of the program.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (save) {
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // The replace prompt is ours, titled like every message of the program.
+        dialog.setOption(QFileDialog::DontConfirmOverwrite);
+        dialog.setDefaultSuffix(wanted.DefaultExt);
+    }
+    // Qt's own dialog, also where the desktop has one of its own: only Qt's shows the
+    // descriptions as written and leaves the default extension to the program.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     const QStringList filters = NameFilters(wanted.Filter);
-    dialog.setOption(QFileDialog::HideNameFilterDetails); // descriptions shown as they stand
+    dialog.setOption(QFileDialog::HideNameFilterDetails); // descriptions without the patterns
     dialog.setNameFilters(filters);
     if (wanted.FilterIndex >= 1 && wanted.FilterIndex <= filters.size())
         dialog.selectNameFilter(filters[wanted.FilterIndex - 1]);
-    dialog.setDefaultSuffix(wanted.DefaultExt);
+    ShowDescriptionsAsWritten(dialog, wanted.Filter);
     if (!wanted.FileName.isEmpty())
         dialog.selectFile(wanted.FileName);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())

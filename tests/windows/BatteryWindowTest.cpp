@@ -1,6 +1,9 @@
 // The battery and resistances window driven as a person would, from a fresh program each time.
 
 #include "DriveFixture.h"
+#include "core/NumberText.h"
+#include "core/ResultText.h"
+#include "drive/MathsE.h"
 
 #include <QFileInfo>
 
@@ -74,6 +77,28 @@ TEST_F(BatteryWindow, CellsFeedTheMotorsBatteryVoltage)
         EXPECT_EQ(MotorText("Edit10"), "3") << t.what;
         EXPECT_TRUE(services.Messages.empty()) << t.what;
     }
+}
+
+// Six cells of 9 V (typed as -9, taken by its size): 54 V spins the motor far beyond the top of
+// the R.P.M. box's arrows. The box shows the speed the results belong to; the arrows stay at
+// their end.
+TEST_F(BatteryWindow, TheMotorsSpeedBoxShowsTheSpeedOfItsResults)
+{
+    OpenBattery();
+    TypeInto(BatteryBox("Edit2"), "-9");
+    ASSERT_EQ(MotorText("Edit8"), "54");
+    ASSERT_GT(m->OperatingRpm, 100000);
+    EXPECT_EQ(MotorText("Edit9").toStdString(), FormatGeneral(m->OperatingRpm));
+    EXPECT_EQ(MotorText("Edit10"), "3");
+    EXPECT_EQ(motor->UpDown9->Position(), 32000);
+    // The results are those of that speed.
+    double rpm = 0, current = 0, torque = 0, power = 0, efficiency = 0;
+    MotorAtRpm(*m, *c, rpm, current, torque, m->OperatingRpm, power, efficiency);
+    EXPECT_EQ(MotorText("Edit7").toStdString(), FormatGeneral(CutToDecimals(power, 3)));
+
+    // An arrow click starts from the end of the arrows' range, as the spin control holds it.
+    ClickArrow(Find<QWidget>(motor->window(), "UpDown9"), false);
+    EXPECT_EQ(MotorText("Edit9"), "31990");
 }
 
 TEST_F(BatteryWindow, TotalReachesCellsPlusCircuitOnlyByDoubleClick)

@@ -6,6 +6,7 @@
 #include "platform/Help.h"
 #include "ui/matching/Gearing.h"
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 const QString Unconnected = "   - - - - - - - -";
 const QString StallingText = " Motor Stalling - No Solution Found !";
 const QString RacingText = " Motor Racing - No Solution Found !";
+const QString NotSettled = "  Not settled";
 
 class GearingWindow : public DriveWindows {
   protected:
@@ -59,7 +61,10 @@ TEST_F(GearingWindow, StartsUnconnectedAtOneToOne)
 {
     EXPECT_EQ(app->Model.GearRatio, 1.0);
     EXPECT_EQ(gearing->window()->windowTitle(), "Gearing");
-    EXPECT_EQ(gearing->client()->size(), QSize(156, 292));
+    // The controls take 156 x 292; the window is wider, centring them, so that a title bar with
+    // an icon and three buttons has room for the whole caption.
+    EXPECT_EQ(Find<QWidget>(gearing->window(), "Controls")->geometry(), QRect(10, 0, 156, 292));
+    EXPECT_EQ(gearing->client()->size(), QSize(176, 292));
     EXPECT_TRUE(NoneDown());
     for (const char* output : {"Edit3", "Edit4"})
         EXPECT_EQ(Output(output), Unconnected) << output;
@@ -226,7 +231,8 @@ TEST_F(GearingWindow, BothWithAGearTrainWritesEachShaftsSpeed)
 }
 
 // A solved speed that alternates for ever: the chain stops at its limit, with the last solve's
-// speeds in both boxes, and the program goes on.
+// speeds in both boxes, and the outputs say that it did not settle: the speeds in the main and
+// motor windows are not an operating point.
 TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
 {
     OpenGearing(true);
@@ -246,8 +252,9 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
     const QString last = ui::TForm5::ChainDepthLimit % 2 ? "6000" : "7000";
     EXPECT_EQ(MainRpm(), last);
     EXPECT_EQ(MotorText("Edit9"), last);
-    EXPECT_EQ(Output("Edit3"), "  Engaged");
-    EXPECT_EQ(Output("Edit4"), "  Engaged");
+    EXPECT_EQ(Output("Edit3"), NotSettled);
+    EXPECT_EQ(Output("Edit4"), NotSettled);
+    EXPECT_TRUE(gearing->Label8->Visible());
     EXPECT_FALSE(services.Busy);
     EXPECT_TRUE(services.Messages.empty());
 
@@ -256,6 +263,55 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
     Click(gearing->SpeedButton2); // up
     Click(gearing->SpeedButton2); // down again
     EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);
+}
+
+// The start-up propeller in water holds the motor near 500 RPM, where the whole-RPM speed the
+// main window recalculates with moves the next solve by one RPM and back: the chain never settles.
+TEST_F(GearingWindow, InWaterTheChainAlternatesAndSaysItDidNotSettle)
+{
+    OpenGearing(true);
+    main->Dispatch([this] { main->Edit8DblClick(); });
+    Activate(gearing->window());
+    std::vector<double> solved;
+    gearing->Solve = [&solved](Model& model, double& current, double& motorRpm, double& propRevs,
+                               double airSpeed, double& thrust, double& efficiency, int& code) {
+        SolveOperatingPoint(model, current, motorRpm, propRevs, airSpeed, thrust, efficiency, code);
+        solved.push_back(Trunc(motorRpm));
+    };
+    Click(gearing->SpeedButton2);
+    ASSERT_GE(solved.size(), static_cast<std::size_t>(ui::TForm5::ChainDepthLimit));
+    const auto [lowest, highest] = std::minmax_element(solved.end() - 6, solved.end());
+    EXPECT_NEAR(*lowest, 500, 2);
+    EXPECT_EQ(*highest - *lowest, 1); // to and fro to the end
+    EXPECT_EQ(Output("Edit3"), NotSettled);
+    EXPECT_EQ(Output("Edit4"), NotSettled);
+    EXPECT_TRUE(gearing->Label8->Visible());
+    // The last solve's speeds stand in both windows.
+    EXPECT_EQ(MotorText("Edit9").toDouble(), solved.back());
+    EXPECT_EQ(MainRpm().toDouble(), solved.back()); // at 1 : 1
+    EXPECT_TRUE(services.Messages.empty());
+}
+
+// A torque too long for its box is cut as the main window cuts its results: its start, an
+// ellipsis where digits are left out, the exponent kept, the whole number in the hint.
+TEST_F(GearingWindow, ATorqueTooLongForItsBoxIsMarkedAndWholeInItsHint)
+{
+    const struct {
+        double torque;
+        const char *start, *exponent;
+    } cases[] = {{1.0 / 3.0629, "0.3264", ""}, {1.0 / 3.0629e6, "3.26", "E-7"}};
+    for (const auto& t : cases) {
+        Restart();
+        OpenGearing(false);
+        app->Model.Propeller.Torque = t.torque;
+        Click(gearing->SpeedButton1);
+        const QString whole = Output("Edit4");
+        const QString shown = gearing->Edit4->VisibleText();
+        ASSERT_NE(shown, whole) << "the box is wide enough: the test shows nothing";
+        EXPECT_TRUE(shown.startsWith(t.start)) << shown.toStdString();
+        EXPECT_TRUE(shown.endsWith(QStringLiteral("\u2026") + t.exponent)) << shown.toStdString();
+        EXPECT_EQ(gearing->Edit4->widget()->toolTip(), whole);
+    }
 }
 
 // No balance: the message box takes the focus, which lets "Both" go; the outputs say so and

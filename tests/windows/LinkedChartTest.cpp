@@ -4,9 +4,13 @@
 #include "ChartChecks.h"
 #include "core/Checked.h"
 #include "matching/Linker.h"
+#include "ui/charts/ChartOutput.h"
 
+#include <QLabel>
 #include <QProgressBar>
 
+#include <algorithm>
+#include <cstdlib>
 #include <vector>
 
 using namespace skyvane;
@@ -166,10 +170,35 @@ TEST_F(LinkedChart, ProgressIsShownAtEachSampleUnderTheHourglass)
     EXPECT_FALSE(services.Busy);
 }
 
-TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep)
+// A 10 mm propeller cannot load the motor: the solve at 1 km/h races, the sweep ends there and
+// there is no curve to draw. The chart says why instead of showing an empty grid.
+TEST_F(LinkedChart, ASweepThatFailsAtOnceSaysWhyOnTheChart)
+{
+    Paste(Find<QLineEdit>(main->window(), "Edit2"), "10");
+    PropMotor();
+    ASSERT_EQ(K(), 1);
+    EXPECT_EQ(Sample(1).Code, Racing);
+    EXPECT_TRUE(Blank(Plot()->Picture()));
+    ASSERT_TRUE(linkedChart->Note->Visible());
+    EXPECT_EQ(linkedChart->Note->Caption(), "Motor racing at 1 km/h \u2014 no operating point");
+    EXPECT_TRUE(services.Messages.empty()); // the sweep ends quietly otherwise
+    // The note is part of the picture that is saved and printed.
+    const QImage picture = ui::ClientPicture(*linkedChart);
+    const QRect note = linkedChart->Note->widget()->geometry().translated(8, 24);
+    EXPECT_GT(CountOf(picture, Black, note), 20);
+
+    // A propeller that loads the motor again: curves, and the note is gone.
+    Paste(Find<QLineEdit>(main->window(), "Edit2"), "250");
+    PropMotor();
+    EXPECT_GT(K(), 1);
+    EXPECT_FALSE(linkedChart->Note->Visible());
+    EXPECT_GT(AnyCurvePixels(0, 450), 0);
+}
+
+TEST_F(LinkedChart, AStallAtTheFirstSampleClearsTheEarlierCurvesAndSaysWhy)
 {
     PropMotor();
-    const QImage earlier = Plot()->Picture();
+    ASSERT_GT(AnyCurvePixels(0, 450), 0);
     const QImage axes = Axes()->Picture();
     // Far more torque than the motor has (the gearing window's ratio): the solve at 1 km/h
     // stalls, and its near-stall current still counts for the current axis.
@@ -180,10 +209,12 @@ TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep
     EXPECT_GT(Sample(1).Current, 40);
     ExpectAxis(linkedChart->CurrentAxis, 60, 6, "current");
     EXPECT_FALSE(linkedChart->ThrustAxis.Set()); // no thrust at any sample
-    // Still open: the axes stay, and the earlier sweep's samples 2 on are not joined to the
-    // new sample 1.
-    EXPECT_EQ(Plot()->Picture(), earlier);
+    // Still open: the axes stay; the earlier sweep's curves go, as they belong to another system,
+    // and the chart says why there are none.
+    EXPECT_TRUE(Blank(Plot()->Picture()));
     EXPECT_EQ(Axes()->Picture(), axes);
+    EXPECT_TRUE(linkedChart->Note->Visible());
+    EXPECT_EQ(linkedChart->Note->Caption(), "Motor stalling at 1 km/h \u2014 no operating point");
 
     // Closing blanks both layers; opened again, the axes are this sweep's: currents to 60 A,
     // no thrust ticks or labels, and still no curve.
@@ -192,6 +223,7 @@ TEST_F(LinkedChart, AStallAtTheFirstSampleDrawsNoCurveAndNothingOfAnEarlierSweep
     EXPECT_TRUE(Blank(Plot()->Picture()));
     PropMotor();
     EXPECT_TRUE(Blank(Plot()->Picture()));
+    EXPECT_TRUE(linkedChart->Note->Visible());
     EXPECT_TRUE(ShowsText(Axes(), 10, 315, "6"));
     EXPECT_TRUE(ShowsText(Axes(), 10, 0, "60"));
     EXPECT_EQ(CountOf(Axes()->Picture(), White, QRect(491, 0, 62, 393)), 62 * 393);
@@ -212,6 +244,65 @@ TEST_F(LinkedChart, AFaultDuringTheSweepRestoresTheCursorAndHidesTheProgress)
     EXPECT_EQ(services.BusyChanges, busyChanges + 2);
     EXPECT_FALSE(linkedChart->Panel2->Visible());
     EXPECT_EQ(Plot()->Picture(), plotted);
+}
+
+// Where the ticks of the two upright axes fall on neighbouring rows, one grid line is drawn for
+// both, not a line two pixels thick (the start-up propeller in water).
+TEST_F(LinkedChart, EachGridRowIsDrawnOnce)
+{
+    main->Dispatch([this] { main->Edit8DblClick(); });
+    PropMotor();
+    ASSERT_GT(K(), 1);
+    ASSERT_TRUE(linkedChart->ThrustAxis.Set());
+    ASSERT_TRUE(linkedChart->CurrentAxis.Set());
+    // The grid rows down a column between the labels, and the rows the two axes' ticks fall on.
+    std::vector<int> rows;
+    for (int y = 8; y < 358; ++y)
+        if (At(Axes(), 300, y) == Black)
+            rows.push_back(y);
+    const auto tickRows = [this](const ui::ChartAxis& axis, double scale) {
+        std::vector<int> ticks;
+        for (int i = 0; i <= int(axis.Maximum / axis.Tick); ++i)
+            ticks.push_back(350 - ui::WholePixels(scale * i * axis.Tick) + 8);
+        return ticks;
+    };
+    const auto thrust = tickRows(linkedChart->ThrustAxis, *linkedChart->PixelsPerNewton);
+    const auto current = tickRows(linkedChart->CurrentAxis, *linkedChart->PixelsPerAmpere);
+    bool neighbours = false;
+    for (int t : thrust)
+        for (int a : current)
+            neighbours |= std::abs(t - a) == 1;
+    ASSERT_TRUE(neighbours) << "no ticks on neighbouring rows: the test shows nothing";
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_NE(rows[i] - rows[i - 1], 1) << "rows " << rows[i - 1] << " and " << rows[i];
+    // Every tick still has its grid line, on its own row or the one beside it.
+    for (const auto* ticks : {&thrust, &current}) {
+        for (int row : *ticks) {
+            if (row < 358) {
+                EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [row](int r) {
+                    return std::abs(r - row) <= 1;
+                })) << row;
+            }
+        }
+    }
+}
+
+// The legends, each in its curve's colour; the thrust is in newtons.
+TEST_F(LinkedChart, Legends)
+{
+    PropMotor();
+    const struct {
+        platform::Label* legend;
+        const char* caption;
+        QColor colour;
+    } legends[] = {{linkedChart->Label1, "Amps", ui::Red},
+                   {linkedChart->Label2, "System Efficiency (Top = 100%)", ui::Green},
+                   {linkedChart->Label3, "Thrust N", ui::Navy}};
+    for (const auto& l : legends) {
+        EXPECT_EQ(l.legend->Caption(), l.caption);
+        EXPECT_EQ(l.legend->widget()->palette().color(QPalette::WindowText), l.colour) << l.caption;
+        EXPECT_TRUE(l.legend->Visible());
+    }
 }
 
 TEST_F(LinkedChart, PrintSaveAndHelp)

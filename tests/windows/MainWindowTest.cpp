@@ -31,6 +31,8 @@ using skyvane::ui::TForm1;
 
 namespace {
 
+const QString CutMark = QStringLiteral("\u2026"); // where a box leaves out digits
+
 class MainWindow : public ::testing::Test {
   protected:
     void SetUp() override
@@ -415,29 +417,62 @@ TEST_F(MainWindow, ResultBoxesShowTheStartOfTheirNumberInWholeCharacters)
     EXPECT_EQ(torque->widget()->cursorPosition(), 0);
 
     // What is shown is the start of the text, and no character is cut through: the box looks
-    // exactly as it would holding only the characters it shows, and the next one would not fit.
+    // exactly as it would holding only the characters it shows, and with the next digit the
+    // text would not fit. An ellipsis marks the digits left out.
     form->PageControl1->setCurrentIndex(4);
+    bool cut = false;
     for (platform::Edit* box : {form->Edit8, form->Edit11, form->Edit12, form->Edit13}) {
         QLineEdit* line = box->widget();
         const QString full = line->text();
         const QString shown = box->VisibleText();
-        EXPECT_TRUE(full.startsWith(shown)) << full.toStdString();
+        const bool marked = shown.endsWith(CutMark);
+        const QString start = marked ? shown.chopped(1) : shown;
+        EXPECT_TRUE(full.startsWith(start)) << full.toStdString();
+        EXPECT_EQ(marked, start.size() < full.size()) << full.toStdString();
         const QImage picture = line->grab().toImage();
         line->setText(shown); // the same box with just those characters
         line->setCursorPosition(0);
         EXPECT_EQ(line->grab().toImage(), picture) << full.toStdString();
         line->setText(full);
-        if (shown.size() < full.size()) {
+        if (marked) {
+            cut = true;
             const QFontMetrics metrics(line->font());
-            EXPECT_GT(metrics.horizontalAdvance(full.left(shown.size() + 1)), line->width() - 8);
+            EXPECT_GT(metrics.horizontalAdvance(full.left(start.size() + 1) + CutMark),
+                      line->width() - 8);
         }
     }
+    EXPECT_TRUE(cut) << "no box too narrow: the test shows nothing of the cut";
     form->PageControl1->setCurrentIndex(4);
     EXPECT_EQ(form->Edit8->VisibleText().trimmed(), "1.22140275816017"); // the density fits
     // A number cut short is there whole in the box's hint; a box with a hint of its own keeps it.
     EXPECT_EQ(torque->widget()->toolTip(), torque->Text());
     EXPECT_EQ(form->Edit11->widget()->toolTip(), "");
     EXPECT_TRUE(form->Edit8->widget()->toolTip().startsWith("Double Click"));
+}
+
+// A two-metre propeller in water: the thrust is too large for its box, which shows the
+// placeholder's dashes, as many as fit in the bold box, in newtons and in kilograms. So do the
+// torque and power boxes at their limits.
+TEST_F(MainWindow, ResultsTooLargeShowTheDashesInTheBoxes)
+{
+    Start();
+    QTest::mouseDClick(EditNamed("Edit8"), Qt::LeftButton);
+    TypeInto(EditNamed("Edit2"), "2000");
+    ASSERT_GE(p->Thrust, 999999);
+    const auto showsDashes = [](platform::Edit* box) {
+        const QString shown = box->VisibleText();
+        return box->Text() == "  - - - - - - - -" && shown.startsWith("  - - - -") &&
+               box->Text().startsWith(shown);
+    };
+    EXPECT_TRUE(showsDashes(form->Edit11)) << form->Edit11->VisibleText().toStdString();
+    ClickButton(form->SpeedButton13); // Kg
+    EXPECT_TRUE(showsDashes(form->Edit11)) << form->Edit11->VisibleText().toStdString();
+
+    p->Torque = 999999;
+    p->Power = 99999999;
+    form->DisplayResults();
+    EXPECT_TRUE(showsDashes(form->Edit12)) << form->Edit12->VisibleText().toStdString();
+    EXPECT_TRUE(showsDashes(form->Edit13)) << form->Edit13->VisibleText().toStdString();
 }
 
 TEST_F(MainWindow, AResultTooLongForItsBoxKeepsItsExponent)
@@ -451,8 +486,8 @@ TEST_F(MainWindow, AResultTooLongForItsBoxKeepsItsExponent)
     ASSERT_GT(e, 0) << full.toStdString();
     const QString shown = torque->VisibleText();
     ASSERT_NE(shown, full) << "the box is wide enough: the test shows nothing";
-    EXPECT_TRUE(shown.endsWith(full.mid(e))) << shown.toStdString();
-    const QString mantissa = shown.left(shown.size() - (full.size() - e));
+    EXPECT_TRUE(shown.endsWith(CutMark + full.mid(e))) << shown.toStdString();
+    const QString mantissa = shown.left(shown.size() - (full.size() - e) - 1);
     EXPECT_GE(mantissa.size(), 3) << shown.toStdString(); // at least d.d
     EXPECT_TRUE(full.startsWith(mantissa)) << shown.toStdString();
     EXPECT_FALSE(mantissa.endsWith('.'));

@@ -91,6 +91,57 @@ TEST_F(MotorChart, GridAndLabelsStandWhereTheScalesPutThem)
         EXPECT_TRUE(ShowsText(Axes(), label.x, label.y, label.text)) << label.text;
 }
 
+// A 120 V battery: the speed axis runs to six-digit speeds, wider than the room left of the axis.
+// The labels stay in that room, whole, and the axis line stays whole beside them.
+TEST_F(MotorChart, LongLabelsStayClearOfTheAxis)
+{
+    OpenMotor();
+    Paste(MotorBox("Edit8"), "120");
+    ASSERT_EQ(m->BatteryEmf, 120);
+    Find<QAction>(motor->window(), "MotorGraph1")->trigger();
+    QApplication::processEvents();
+    const ui::ChartAxis& speed = motorChart->SpeedAxis;
+    ASSERT_GE(speed.Maximum, 100000);
+    const platform::Image* axes = Axes();
+    for (int y = 8; y <= 358; ++y)
+        EXPECT_EQ(At(axes, 40, y), Black) << "the axis at row " << y;
+    const int height = axes->Picture().height();
+    for (int i = 0; i <= int(speed.Maximum / speed.Tick); ++i) {
+        const int q = 350 - ui::WholePixels(*motorChart->PixelsPerRpm * i * speed.Tick);
+        const QRect band(0, q, 39, 13);
+        // Something written there, and a free column between it and the axis.
+        EXPECT_GT(CountOf(axes->Picture(), Black, band.intersected(QRect(0, 0, 39, height))), 5)
+            << i;
+        EXPECT_EQ(CountOf(axes->Picture(), Black, QRect(39, q, 1, 13)), 0) << i;
+    }
+}
+
+// The two charts open side by side, whichever comes first, when the screen has room for both;
+// the first slides over as far as it must.
+TEST_F(MotorChart, TheTwoChartsOpenSideBySide)
+{
+    const QRect screen = QApplication::primaryScreen()->availableGeometry();
+    for (const bool motorFirst : {true, false}) {
+        Restart();
+        OpenMotor();
+        QAction* motorGraph = Find<QAction>(motor->window(), "MotorGraph1");
+        QAction* propMotor = Find<QAction>(motor->window(), "PropMotor1");
+        (motorFirst ? motorGraph : propMotor)->trigger();
+        QApplication::processEvents();
+        (motorFirst ? propMotor : motorGraph)->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(motorChart->Visible() && linkedChart->Visible());
+        const QRect motorFrame = motorChart->window()->frameGeometry();
+        const QRect linkedFrame = linkedChart->window()->frameGeometry();
+        const QRect first = motorFirst ? motorFrame : linkedFrame;
+        const QRect second = motorFirst ? linkedFrame : motorFrame;
+        EXPECT_FALSE(first.intersects(second)) << motorFirst;
+        EXPECT_EQ(first.top(), second.top()) << motorFirst;
+        EXPECT_LT(first.left(), second.left()) << motorFirst;
+        EXPECT_TRUE(screen.contains(first) && screen.contains(second)) << motorFirst;
+    }
+}
+
 TEST_F(MotorChart, OneDotPerColumnFromTheNoLoadCurrentOverTheLastAxes)
 {
     OpenChart();

@@ -229,6 +229,42 @@ TEST_F(PlatformTest, WhatTheMouseDoesTheKeyboardDoesToo)
     form.popup->hide();
 }
 
+// Wherever the focus goes by the keyboard, a frame in the highlight colour of the platform's
+// palette stands around the control, whatever kind of control it is.
+TEST_F(PlatformTest, TheFocusedControlIsFramedInTheHighlightColour)
+{
+    const auto InWindow = [this](const QWidget* control) {
+        return QRect(control->mapTo(form.window(), QPoint(0, 0)), control->size());
+    };
+    Activate(form.window());
+    const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+    QWidget* controls[] = {form.edit->widget(), form.bar->widget(), form.a->widget(),
+                           form.toggle->widget(), form.check->widget()};
+    for (QWidget* control : controls) {
+        control->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(control->hasFocus()) << control->objectName().toStdString();
+        QApplication::processEvents();
+        const QImage shown = form.window()->grab().toImage();
+        const QRect around = InWindow(control).adjusted(-2, -2, 1, 1);
+        // The two rows and columns just outside the control, midway along each side.
+        const QPoint sides[] = {{around.left(), around.center().y()},
+                                {around.right(), around.center().y()},
+                                {around.center().x(), around.top()},
+                                {around.center().x(), around.bottom()}};
+        for (const QPoint& at : sides)
+            EXPECT_EQ(shown.pixelColor(at), highlight)
+                << control->objectName().toStdString() << " at " << at.x() << "," << at.y();
+    }
+    // The focus gone from the program's windows: no frame left behind.
+    form.edit->widget()->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    form.edit->widget()->clearFocus();
+    QApplication::processEvents();
+    const QImage shown = form.window()->grab().toImage();
+    const QRect around = InWindow(form.edit->widget()).adjusted(-2, -2, 1, 1);
+    EXPECT_NE(shown.pixelColor(around.left(), around.center().y()), highlight);
+}
+
 TEST_F(PlatformTest, SpeedButtonGroups)
 {
     int clicks = 0;
@@ -586,6 +622,38 @@ TEST(PlaceBeside, RightOfTheOtherWindowElseLeftElseWhereItIs)
             EXPECT_FALSE(moved.intersects(c.theirs)) << c.name;
             EXPECT_TRUE(c.screen.contains(moved)) << c.name;
         }
+    }
+}
+
+TEST(PlaceSideBySide, BesideWhereTheOtherStandsElseBothMovedJustEnough)
+{
+    const QRect screen(0, 0, 1280, 1024);
+    const QRect chart(347, 281, 586, 462); // a chart centred on that screen
+    const struct {
+        const char* name;
+        QRect mine, theirs, screen;
+        std::optional<PairPlaces> places;
+    } cases[] = {
+        // Two charts centred on top of each other: the first slides left just enough.
+        {"on top of each other", chart, chart, screen,
+         PairPlaces{QPoint(694, 281), QPoint(100, 281)}},
+        // Room beside the other where it stands: it stays.
+        {"room on the right", chart, chart.translated(-300, 0), screen,
+         PairPlaces{QPoint(641, 281), QPoint(47, 281)}},
+        {"apart already", chart.translated(600, 0), chart.translated(-300, 0), screen,
+         std::nullopt},
+        {"screen too narrow for both", chart, chart, QRect(0, 0, 1024, 768), std::nullopt},
+    };
+    for (const auto& c : cases) {
+        const auto places = PlaceSideBySide(c.mine, c.theirs, c.screen);
+        ASSERT_EQ(places.has_value(), c.places.has_value()) << c.name;
+        if (!places)
+            continue;
+        EXPECT_EQ(places->Mine, c.places->Mine) << c.name;
+        EXPECT_EQ(places->Theirs, c.places->Theirs) << c.name;
+        const QRect mine(places->Mine, c.mine.size()), theirs(places->Theirs, c.theirs.size());
+        EXPECT_FALSE(mine.intersects(theirs)) << c.name;
+        EXPECT_TRUE(c.screen.contains(mine) && c.screen.contains(theirs)) << c.name;
     }
 }
 

@@ -2,10 +2,13 @@
 
 #include "core/NumberText.h"
 
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace skyvane::ui {
 
@@ -13,6 +16,7 @@ namespace {
 
 constexpr QSize ClientSize(584, 438);
 constexpr int PlotHeight = 350;
+constexpr int NoteMargin = 10; // between the plot layer's edges and a note
 // Far enough off any layer to be clipped, near enough to stay an int.
 constexpr double OffLayer = 1e6;
 
@@ -75,17 +79,23 @@ void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale&
 }
 
 void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
-                      int H, int labelX, bool gridLines)
+                      int H, const LabelColumn& labels, GridRows* grid)
 {
     if (!scale)
         return;
     for (int i = 0; i <= LastTick(axis); ++i) {
         const int q = H - WholePixels(*scale * i * axis.Tick);
-        if (gridLines) {
-            axes.MoveTo(PlotLeft, q + PlotTop);
-            axes.LineTo(W + PlotLeft, q + PlotTop);
+        const int row = q + PlotTop;
+        const auto near = [row](int drawn) { return std::abs(drawn - row) <= 1; };
+        if (grid && std::none_of(grid->begin(), grid->end(), near)) {
+            axes.MoveTo(PlotLeft, row);
+            axes.LineTo(W + PlotLeft, row);
+            grid->push_back(row);
         }
-        axes.TextOut(labelX, q, Label(i * axis.Tick));
+        const QString label = Label(i * axis.Tick);
+        const int width = axes.TextExtent(label).width();
+        const int x = std::max(labels.Leftmost, std::min(labels.X, labels.Limit - width));
+        axes.TextOut(x, q, label, labels.Limit - x);
     }
 }
 
@@ -115,7 +125,32 @@ ChartForm::ChartForm(platform::Platform& platform, const QString& name, const QS
     Image1 = Make<platform::Image>(Panel1->widget(), "Image1", QSize(plotWidth, PlotHeight));
     Image1->Move(8 + PlotLeft, 8 + PlotTop);
 
+    // Made after the layers, so that it lies over them.
+    Note = AddLabel(Panel1->widget(), "", 8 + PlotLeft + NoteMargin, 8 + PlotTop + NoteMargin,
+                    plotWidth - 2 * NoteMargin, 0, "Note");
+    Note->SetFontSize(13);
+    Note->SetAlignment(Qt::AlignCenter);
+    Note->SetWordWrap(true);
+    Note->SetColor(Qt::white);
+    Note->widget()->setFrameShape(QFrame::Box);
+    Note->widget()->setMargin(4);
+    Note->SetVisible(false);
+
     PopupMenu1 = AddPopupMenu(client(), "PopupMenu1");
+}
+
+void ChartForm::ShowNote(const QString& text)
+{
+    Note->SetCaption(text);
+    QLabel* label = Note->widget();
+    label->resize(label->width(), label->heightForWidth(label->width()));
+    Note->SetVisible(true);
+}
+
+void ChartForm::ClearNote()
+{
+    Note->SetVisible(false);
+    Note->SetCaption("");
 }
 
 platform::Label* ChartForm::AddLegend(const QString& name, const QString& caption,
@@ -158,6 +193,7 @@ void ChartForm::FormClose()
 {
     Image2->Clear();
     Image1->Clear();
+    ClearNote();
 }
 
 } // namespace skyvane::ui

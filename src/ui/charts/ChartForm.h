@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class QAction;
 class QMenu;
@@ -52,9 +53,21 @@ int Row(int H, double value, double scale);
 void DrawFrame(platform::Canvas& axes, int W, int H);
 // The bottom axis's ticks: a vertical grid line each, the value written below the axis.
 void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int H);
-// An upright axis's ticks, the value written at `labelX`, with horizontal grid lines or without.
+// The rows of the horizontal grid lines drawn so far on an axes layer.
+using GridRows = std::vector<int>;
+// Where an upright axis's labels are written: at X, and within [Leftmost, Limit). A label that
+// would reach Limit (the axis, or the next column of labels) moves left as far as Leftmost, and
+// one wider than all that room is narrowed into it: no label runs into what stands beside it.
+struct LabelColumn {
+    int X, Leftmost, Limit;
+};
+// An upright axis's ticks, the values written in their column, with horizontal grid lines
+// (entered in `grid`) or without (no `grid`). A tick on a row next to a grid line already drawn
+// has that line for its own: two lines on neighbouring rows would show as one twice as thick.
 void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale& scale, int W,
-                      int H, int labelX, bool gridLines);
+                      int H, const LabelColumn& labels, GridRows* grid);
+// The room left of the upright axis for its labels, a gap before the axis kept free.
+inline constexpr int LabelsLeftLimit = PlotLeft - 1;
 
 class ChartForm : public platform::Form {
   public:
@@ -65,6 +78,11 @@ class ChartForm : public platform::Form {
     platform::Image* Image2; // the axes layer
     platform::Image* Image1; // the plot layer, over the axes layer
     QMenu* PopupMenu1;
+    // A note written on the chart, at the top of the plot, over the curves and the grid: why
+    // there is nothing (or not everything) to see. Printed and saved with the chart.
+    platform::Label* Note;
+    void ShowNote(const QString& text);
+    void ClearNote();
 
     // The plot layer's size as the last axes drawing took it, and its scale of efficiency.
     int W = 0, H = 0;

@@ -60,9 +60,11 @@ void TForm8::DrawMotorAxes()
 
     platform::Canvas& axes = StartAxes();
     DrawBottomTicks(axes, CurrentAxis, PixelsPerAmpere, H);
-    DrawUprightTicks(axes, SpeedAxis, PixelsPerRpm, W, H, 4, false);
-    DrawUprightTicks(axes, TorqueAxis, PixelsPerNm, W, H, W + 44, true);
-    DrawUprightTicks(axes, PowerAxis, PixelsPerWatt, W, H, W + 90, true);
+    GridRows grid;
+    const int torqueX = W + 44, powerX = W + 90;
+    DrawUprightTicks(axes, SpeedAxis, PixelsPerRpm, W, H, {4, 0, LabelsLeftLimit}, nullptr);
+    DrawUprightTicks(axes, TorqueAxis, PixelsPerNm, W, H, {torqueX, torqueX, powerX - 4}, &grid);
+    DrawUprightTicks(axes, PowerAxis, PixelsPerWatt, W, H, {powerX, powerX, axes.Width()}, &grid);
 }
 
 void TForm8::PlotMotorCurves()

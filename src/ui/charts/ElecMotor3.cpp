@@ -5,12 +5,31 @@
 
 namespace skyvane::ui {
 
+namespace {
+
+// Why a sweep that ended at its first sample has no curve.
+QString WhyNoCurve(const skyvane::Sweep& sweep)
+{
+    const SweepSample& last = sweep.Samples[static_cast<std::size_t>(sweep.Count)];
+    const QString at = QString("at %1 km/h").arg(sweep.Count);
+    switch (last.Code) {
+    case Racing:
+        return QString("Motor racing %1 \u2014 no operating point").arg(at);
+    case Stalling:
+        return QString("Motor stalling %1 \u2014 no operating point").arg(at);
+    default:
+        return QString("No thrust %1 \u2014 nothing to draw").arg(at);
+    }
+}
+
+} // namespace
+
 TForm9::TForm9(platform::Platform& platform, Model& model)
     : ChartForm(platform, "Form9", "Linked System Characteristics", 41, 450), model_(model)
 {
     Label1 = AddLegend("Label1", "Amps", Red, 8, 60);
     Label2 = AddLegend("Label2", "System Efficiency (Top = 100%)", Green, 150, 220);
-    Label3 = AddLegend("Label3", "Thrust Nm", Navy, 490, 80);
+    Label3 = AddLegend("Label3", "Thrust N", Navy, 490, 80); // newtons, not newton-metres
     Label4 = AddAxisTitle("Label4", "Air Speed  K.p.h", 48);
 
     Panel2 = Make<platform::Panel>(client(), "Panel2");
@@ -39,10 +58,19 @@ void TForm9::FormShow()
 void TForm9::LinkSys()
 {
     const platform::BusyCursor hourglass(platform());
+    ClearNote();
     SweepAirSpeed();
     if (FirstTime)
         DrawSystemAxes();
     FirstTime = false;
+    if (Samples.Count < 2) {
+        // Nothing to draw: curves of an earlier sweep would pass for this system's, and the next
+        // sweep draws axes of its own rather than use scales that nothing was drawn with.
+        Image1->Clear();
+        ShowNote(WhyNoCurve(Samples));
+        FirstTime = true;
+        return;
+    }
     PlotSystemCurves();
 }
 
@@ -72,8 +100,10 @@ void TForm9::DrawSystemAxes()
 
     platform::Canvas& axes = StartAxes();
     DrawBottomTicks(axes, SpeedAxis, PixelsPerKmh, H);
-    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, W + 52, true);
-    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, 10, true);
+    GridRows grid;
+    DrawUprightTicks(axes, ThrustAxis, PixelsPerNewton, W, H, {W + 52, W + 52, axes.Width()},
+                     &grid);
+    DrawUprightTicks(axes, CurrentAxis, PixelsPerAmpere, W, H, {10, 0, LabelsLeftLimit}, &grid);
 }
 
 void TForm9::PlotSystemCurves()

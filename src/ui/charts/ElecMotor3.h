@@ -3,7 +3,8 @@
 // the operating points of motor, gearing and propeller solved at 1, 2, ... km/h. LinkSys sweeps
 // under the hourglass with a progress panel over the chart, draws the axes from the first sweep
 // after the window was shown, and joins the samples with lines; later sweeps draw over the same
-// axes with the same scales. Closing blanks both layers.
+// axes with the same scales. A sweep that ends at its first sample has nothing to draw: it clears
+// the curves and writes why on the chart. Closing blanks both layers.
 
 #include "Model.h"
 #include "matching/Linker.h"

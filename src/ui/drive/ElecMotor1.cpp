@@ -100,8 +100,10 @@ void TForm6::MotorRecalculate()
     m_.OperatingRpm = RoundHalfEven(resultRpm);
     {
         const Refreshing refreshing(EditGuard);
+        // The arrows stop at their range, the box does not: it shows the speed the results
+        // below belong to, also beyond the arrows' end.
+        UpDown9->SetPosition(PositionOf(m_.OperatingRpm));
         Edit9->SetNumber(m_.OperatingRpm);
-        UpDown9->SetPosition(PositionOf(RoundHalfEven(Number(*Edit9))));
         Edit10->SetNumber(RoundToDecimals(m_.OperatingCurrent, 1));
         UpDown10->SetPosition(PositionOf(RoundHalfEven(Number(*Edit10) * 10)));
     }
@@ -353,14 +355,17 @@ void TForm6::Calibrate1Click()
     windows_.Calibration->Show();
 }
 
+// The two charts side by side, not one on top of the other.
 void TForm6::MotorGraph1Click()
 {
+    windows_.MotorChart->ShowBeside(*windows_.LinkedChart);
     windows_.MotorChart->Show();
 }
 
 void TForm6::PropMotor1Click()
 {
     Gearing1Click();
+    windows_.LinkedChart->ShowBeside(*windows_.MotorChart);
     windows_.LinkedChart->Show();
     windows_.Gearing->StepAsideFrom(*windows_.LinkedChart); // its buttons stay within reach
     windows_.LinkedChart->LinkSys();

@@ -17,6 +17,7 @@ namespace {
 const QString Unconnected = TForm5::UnconnectedText;
 const QString Disconnect = "Disconnect";
 const QString Engaged = "  Engaged";
+const QString NotSettled = "  Not settled";
 
 QString Whole(double value)
 {
@@ -73,7 +74,8 @@ void TForm5::Connected()
 // Each write into an R.P.M. box recalculates that window, which calls Connected again: the solves
 // nest until one gives the speeds already shown. A solve that would nest deeper than
 // ChainDepthLimit cuts the whole chain instead: it stops where it stands, with the last solve's
-// speeds in both boxes, and no solve runs again until the chain has unwound.
+// speeds in both boxes, and no solve runs again until the chain has unwound. A cut chain found no
+// operating point, only speeds that motor and propeller do not agree on, and the outputs say so.
 void TForm5::EngageBoth(QString& speed, QString& torque)
 {
     speed = Disconnect;
@@ -84,9 +86,8 @@ void TForm5::EngageBoth(QString& speed, QString& torque)
     }
     if (chainCut_ || chainDepth_ == ChainDepthLimit) {
         chainCut_ = true;
-        speed = Engaged;
-        torque = Engaged;
-        Label8->SetVisible(false);
+        speed = NotSettled;
+        torque = NotSettled;
         return;
     }
     // One level deeper while this solve and its writes run, left however they end.
@@ -104,14 +105,14 @@ void TForm5::EngageBoth(QString& speed, QString& torque)
         platform().Message(" Motor Racing - No Solution Found !");
     if (code != Balanced)
         return;
-    speed = Engaged;
-    torque = Engaged;
     windows_.Main->Edit10->SetNumber(Trunc(propRevsPerSec * 60));
     // Once the chain is cut, an earlier solve's motor speed would stand where the last one's
     // belongs.
     if (!chainCut_ || solve == chainSolves_)
         windows_.Motor->Edit9->SetNumber(Trunc(motorRpm));
-    Label8->SetVisible(false);
+    speed = chainCut_ ? NotSettled : Engaged;
+    torque = speed;
+    Label8->SetVisible(chainCut_);
 }
 
 void TForm5::SpeedButton1Click()

@@ -65,6 +65,7 @@ class TForm5 : public platform::Form {
 
     Model& model_;
     Windows& windows_;
+    QWidget* controls_; // all the controls, centred in the window
 
     // The chain of feedback that one "Both" solve starts: how deep its solves nest now, how many
     // have run, and whether the depth limit has cut it.

@@ -12,17 +12,26 @@ namespace {
 
 constexpr int BoxFontPixels = 13;
 constexpr int HelpContext = 38;
+// The controls take 156 pixels across; the window is wider so that a window manager's title bar,
+// with its icon and three buttons, has room for the whole caption.
+constexpr QSize ControlsSize(156, 292);
+constexpr int ClientWidth = 176;
 
 } // namespace
 
 TForm5::TForm5(platform::Platform& platform, Model& model, Windows& windows)
-    : Form(platform, "Form5", "Gearing", QSize(156, 292), false), model_(model), windows_(windows)
+    : Form(platform, "Form5", "Gearing", QSize(ClientWidth, ControlsSize.height()), false),
+      model_(model), windows_(windows)
 {
     SetBorderIcons({.Minimize = true, .Help = true});
     PlaceFrameAt(QPoint(700, 190)); // right of the motor window, below the battery window
     QFont font = client()->font();
     font.setPixelSize(11);
     client()->setFont(font);
+    controls_ = new QWidget(client());
+    controls_->setObjectName("Controls");
+    controls_->setGeometry(
+        QRect(QPoint((ClientWidth - ControlsSize.width()) / 2, 0), ControlsSize));
 
     Solve = [](Model& m, double& current, double& motorRpm, double& propRevsPerSec, double airSpeed,
                double& thrust, double& efficiency, int& code) {
@@ -30,7 +39,7 @@ TForm5::TForm5(platform::Platform& platform, Model& model, Windows& windows)
                             code);
     };
 
-    Label1 = AddLabel(client(), "Connected To :", 8, 4, 140, 18, "Label1");
+    Label1 = AddLabel(controls_, "Connected To :", 8, 4, 140, 18, "Label1");
     BuildConnectionGroup();
     BuildTurnCounts();
     BuildOutputBox();
@@ -38,7 +47,7 @@ TForm5::TForm5(platform::Platform& platform, Model& model, Windows& windows)
 
 void TForm5::BuildConnectionGroup()
 {
-    GroupBox1 = Make<platform::GroupBox>(client(), "GroupBox1", "");
+    GroupBox1 = Make<platform::GroupBox>(controls_, "GroupBox1", "");
     GroupBox1->SetBounds(6, 22, 144, 100);
     QWidget* g = GroupBox1->widget();
     const struct {
@@ -84,25 +93,25 @@ void TForm5::BuildTurnCounts()
     };
     for (const auto& c : counts) {
         const platform::SpinRowControls made =
-            AddSpinRow(client(), {.Edit = c.edit,
-                                  .EditX = c.x,
-                                  .Y = 132,
-                                  .EditWidth = c.width,
-                                  .Height = 24,
-                                  .UpDown = c.upDown,
-                                  .Min = 1,
-                                  .Max = c.max,
-                                  .Position = 1,
-                                  .Side = platform::Arrows::Left,
-                                  .HelpContext = HelpContext,
-                                  .OnExit = [this, exit = c.exit] { (this->*exit)(); },
-                                  .OnClick = [this, click = c.click] { (this->*click)(); }});
+            AddSpinRow(controls_, {.Edit = c.edit,
+                                   .EditX = c.x,
+                                   .Y = 132,
+                                   .EditWidth = c.width,
+                                   .Height = 24,
+                                   .UpDown = c.upDown,
+                                   .Min = 1,
+                                   .Max = c.max,
+                                   .Position = 1,
+                                   .Side = platform::Arrows::Left,
+                                   .HelpContext = HelpContext,
+                                   .OnExit = [this, exit = c.exit] { (this->*exit)(); },
+                                   .OnClick = [this, click = c.click] { (this->*click)(); }});
         *c.box = made.Box;
         *c.spin = made.Spin;
         made.Box->SetHint(c.hint);
         made.Box->SetFontSize(BoxFontPixels);
     }
-    Label5 = AddLabel(client(), ":", 66, 126, 14, 32, "Label5");
+    Label5 = AddLabel(controls_, ":", 66, 126, 14, 32, "Label5");
     Label5->SetFontSize(24);
     Label5->SetBold();
     Label5->SetAlignment(Qt::AlignCenter);
@@ -110,7 +119,7 @@ void TForm5::BuildTurnCounts()
 
 void TForm5::BuildOutputBox()
 {
-    Panel1 = Make<platform::Panel>(client(), "Panel1");
+    Panel1 = Make<platform::Panel>(controls_, "Panel1");
     Panel1->SetBounds(6, 166, 144, 120);
     Panel1->SetBevels(platform::Bevel::Lowered, platform::Bevel::None);
     QWidget* p = Panel1->widget();
