@@ -25,9 +25,10 @@
 // - Tip taper. How much chord the blade carries into its last tenth, c(0.95 R) / c(0.75 R),
 //   shifts the angle of attack of the whole blade: a broad tip works where the air escapes round
 //   it (which neither Prandtl's tip factor, blind to the chord, nor a two-dimensional section
-//   sees), so it gives less thrust than its angle says, and a pointed tip more. Of everything a
-//   blade table holds, only this predicted the remaining error of single propellers in
-//   cross-validation; it is a fitted correlation with that reading, not a derived law.
+//   sees), so it gives less thrust than its angle says, and a pointed tip more. Of the features
+//   of a blade table tried, this one predicted the remaining error of single propellers best in
+//   cross-validation, also with whole makers left out; it is a fitted correlation with that
+//   reading, not a derived law.
 //
 // The angle of attack is measured from the blade angle of the table, that is from the chord line,
 // plus the tip taper's shift.
