@@ -71,7 +71,7 @@ class Residual {
         loss_ = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
         if (thinBlade_)
-            ThinBladeCoefficients(thin_, alpha, lift_, drag_);
+            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, lift_, drag_);
         else
             FoilCoefficients(work_, rotor_.Section, reynolds_, alpha, lift_, drag_);
         const double cn = lift_ * c - drag_ * s;
@@ -354,6 +354,8 @@ void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque
         rotor.TipLoss = p.Device == DeviceKind::Propeller;
         rotor.TipRadius = blade.TipRadius;
         rotor.HubRadius = blade.HubRadius;
+        if (rotor.Section == ThinBladeSection)
+            rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry);
         FoilWorkArea work;
         double induced = 0; // of the last station that balanced: the next one's first guess
         for (int k = 0; k < blade.Count; ++k) {

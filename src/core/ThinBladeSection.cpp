@@ -1,6 +1,7 @@
 #include "core/ThinBladeSection.h"
 
 #include "core/Aerofoil.h"
+#include "core/BladeGeometry.h"
 
 #include <algorithm>
 #include <cmath>
@@ -15,16 +16,17 @@ constexpr double ToRadians = Pi / 180;
 
 // The fitted constants (docs/architecture.md, "The section of a measured blade"). Angles in
 // degrees; slopes as fractions of the thin-aerofoil slope 2 pi per radian.
-constexpr double SubcriticalZeroLift = -2.491;   // laminar separation without reattachment
-constexpr double SupercriticalZeroLift = -5.771; // with the bubble reattached: the full camber
-constexpr double SubcriticalSlope = 0.8091;
-constexpr double SupercriticalSlope = 1.058;
+constexpr double SubcriticalZeroLift = -2.145;   // laminar separation without reattachment
+constexpr double SupercriticalZeroLift = -5.559; // with the bubble reattached: the full camber
+constexpr double SubcriticalSlope = 0.8738;
+constexpr double SupercriticalSlope = 1.0389;
 constexpr double CriticalReynolds = 74080; // the middle of the step between the two
 constexpr double StepSharpness = 4.187;    // the power of Re in the step
-constexpr double StallAngle = 17.23;       // from zero lift, positive side
+constexpr double StallAngle = 16.41;       // from zero lift, positive side
 constexpr double DragAt100k = 0.02783;     // least profile drag at Re 100 000
 constexpr double LiftDragFactor = 0.02281; // drag per (lift - ideal lift)^2
-constexpr double RotationFactor = 1.482;   // K of the rotational share K (c/r)^2
+constexpr double RotationFactor = 1.492;   // K of the rotational share K (c/r)^2
+constexpr double TipTaperSlope = -3.201;   // [deg] of angle of attack per unit of tip taper
 
 // Held, not fitted with the others: the first two were chosen and varied without gain; the
 // normal force came out of an earlier fit at 1.949, next to a flat plate's 1.98.
@@ -33,6 +35,12 @@ constexpr double NegativeStallAngle = 6; // from zero lift: a thin plate's sharp
 constexpr double StallWidth = 2;         // [deg] over which attached lift gives way
 constexpr double NormalForceAt90 = 1.95; // flat plate across the stream
 constexpr double LowestReynolds = 1000;  // below it the formulas are not meant to reach
+// The tip taper c(0.95 R) / c(0.75 R) at which the blade needs no correction (about the middle of
+// the fitted propellers'), and the range they span: a table outside it is taken at its end
+// rather than carried beyond what was measured.
+constexpr double TipTaperReference = 0.55;
+constexpr double LeastTipTaper = 0.35;
+constexpr double MostTipTaper = 0.95;
 
 double Logistic(double x)
 {
@@ -45,6 +53,17 @@ std::string MomentumSectionName(int section)
 {
     return section == ThinBladeSection ? "Thin cambered blade (low Reynolds)"
                                        : SectionName(section);
+}
+
+double ThinBladeTipTaperAngle(const BladeGeometry& geometry)
+{
+    if (geometry.Rows.empty())
+        return 0;
+    const double chord = InterpolateGeometry(geometry, 0.75).ChordRatio;
+    if (!(chord > 0))
+        return 0;
+    const double taper = InterpolateGeometry(geometry, 0.95).ChordRatio / chord;
+    return TipTaperSlope * (std::clamp(taper, LeastTipTaper, MostTipTaper) - TipTaperReference);
 }
 
 void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double chordOverRadius)

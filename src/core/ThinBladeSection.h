@@ -22,10 +22,22 @@
 //   layer delays the stall (Snel, Houwink and Bosschers, ECN-C--93-052, 1994): the separated lift
 //   recovers a share K (c/r)^2 of what the attached flow would carry.
 // - Compressibility. The lift-curve slope grows as 1/sqrt(1 - M^2) (Prandtl-Glauert).
+// - Tip taper. How much chord the blade carries into its last tenth, c(0.95 R) / c(0.75 R),
+//   shifts the angle of attack of the whole blade: a broad tip works where the air escapes round
+//   it (which neither Prandtl's tip factor, blind to the chord, nor a two-dimensional section
+//   sees), so it gives less thrust than its angle says, and a pointed tip more. Of the features
+//   of a blade table tried, this one predicted the remaining error of single propellers best in
+//   cross-validation, also with whole makers left out; it is a fitted correlation with that
+//   reading, not a derived law.
 //
-// The angle of attack is measured from the blade angle of the table, that is from the chord line.
+// The angle of attack is measured from the blade angle of the table, that is from the chord line,
+// plus the tip taper's shift.
 
 #include <string>
+
+namespace skyvane {
+struct BladeGeometry;
+}
 
 namespace skyvane {
 
@@ -49,6 +61,11 @@ struct ThinBladePolar {
     double MinimumDrag = 0;     // profile drag at that lift
     double RotationalShare = 0; // 0..1: the share of lost lift that rotation restores
 };
+
+// The tip taper's shift of the angle of attack for a measured blade [deg], 0 without a table (or
+// without chord at 0.75 R). Added to the angle of attack the momentum model hands to
+// ThinBladeCoefficients.
+double ThinBladeTipTaperAngle(const BladeGeometry& geometry);
 
 // chordOverRadius is 0 where there is no rotation (a section in a wind tunnel).
 void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double chordOverRadius);

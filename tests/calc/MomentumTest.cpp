@@ -463,3 +463,23 @@ TEST(ThinBladeSection, MeasuredBladeOnTheStand)
     p.Section = 7;
     EXPECT_NE(Performance(p, n, 0).thrust, f.thrust);
 }
+
+// The tip taper c(0.95 R) / c(0.75 R) shifts the whole blade's angle of attack: a pointed tip
+// up, a broad one down, none at the middle of the fitted propellers'; a table beyond their range
+// is taken at its end, and a table without chord at 0.75 R or no table gets no shift.
+TEST(ThinBladeSection, TipTaperShiftsTheAngleOfAttack)
+{
+    const auto shift = [](const std::string& tipChord, const std::string& midChord = "0.2") {
+        return ThinBladeTipTaperAngle(ParseBladeGeometry(
+            "r/R c/R beta\n0.5 0.2 20\n0.75 " + midChord + " 15\n0.95 " + tipChord + " 12\n",
+            "taper.txt"));
+    };
+    EXPECT_NEAR(shift("0.11"), 0, 1e-12); // taper 0.55
+    EXPECT_GT(shift("0.08"), 0.3);        // taper 0.4: pointed
+    EXPECT_LT(shift("0.16"), -0.5);       // taper 0.8: broad
+    EXPECT_NEAR(shift("0.16") / shift("0.08"), -(0.8 - 0.55) / (0.55 - 0.4), 1e-9);
+    EXPECT_DOUBLE_EQ(shift("0.3"), shift("0.19"));  // 1.5 and 0.95
+    EXPECT_DOUBLE_EQ(shift("0.02"), shift("0.07")); // 0.1 and 0.35
+    EXPECT_EQ(shift("0.1", "0"), 0);
+    EXPECT_EQ(ThinBladeTipTaperAngle(BladeGeometry{}), 0);
+}

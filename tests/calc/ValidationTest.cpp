@@ -166,8 +166,9 @@ double Median(std::vector<double> values)
 // tunnel's altitude. A propeller's error is the mean over the points of all its sweeps; the medians
 // over propellers, and the static stand's mean signed error, are the figures the model is judged
 // by. The limits are what the model reaches on these 28, rounded up: they guard against a change
-// that makes it worse. (The aims were 8 % / 8 % / 2.5 points for volume 1, 15 % / 15 % for both
-// volumes and +-8 % on the stand; docs/architecture.md tells why volume 1's thrust stays above.)
+// that makes it worse. (The aims are 8 % / 8 % / 2.5 points for volume 1, 15 % / 15 % for both
+// volumes and +-8 % on the stand; on these 28 the model meets them, but 22 of them were fitted:
+// docs/architecture.md gives the figures on propellers left out of the fit, which are worse.)
 TEST(Validation, MomentumModelAcrossTheMeasuredDatabase)
 {
     const std::vector<IndexedPropeller> propellers = UiucPropellers();
@@ -238,13 +239,13 @@ TEST(Validation, MomentumModelAcrossTheMeasuredDatabase)
     }
     ASSERT_EQ(ct["volume-1"].size(), 17u);
     ASSERT_EQ(ct["volume-2"].size(), 11u);
-    EXPECT_LE(Median(ct["volume-1"]), 12.0);
-    EXPECT_LE(Median(cp["volume-1"]), 8.5);
+    EXPECT_LE(Median(ct["volume-1"]), 8.0);
+    EXPECT_LE(Median(cp["volume-1"]), 7.0);
     EXPECT_LE(Median(eta["volume-1"]), 2.5);
-    EXPECT_LE(Median(ct["all"]), 12.5);
-    EXPECT_LE(Median(cp["all"]), 10.0);
-    EXPECT_NEAR(standCt, 0, 8);
-    EXPECT_NEAR(standCp, 0, 8);
+    EXPECT_LE(Median(ct["all"]), 11.5);
+    EXPECT_LE(Median(cp["all"]), 8.5);
+    EXPECT_NEAR(standCt, 0, 3);
+    EXPECT_NEAR(standCp, 0, 3);
     // The figures themselves, for whoever changes the model.
     std::printf("median over propellers: volume 1 CT %.1f %% CP %.1f %% efficiency %.2f points; "
                 "volumes 1 and 2 CT %.1f %% CP %.1f %%; stand CT %+.1f %% CP %+.1f %%\n",
