@@ -24,24 +24,12 @@ inline constexpr double WaterDensityThreshold = 2; // [kg/m3]: any denser fluid 
 // 32-bit range saturates instead of failing.
 int ReynoldsNumber(double density, double length, double speed);
 
-// One blade at one station: dThrust [N], dTorque [N*m]. Writes LiftCoeff and DragCoeff.
-void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
-                  double RevsPerSec, double AirSpeed);
-
-// The whole propeller at the given speeds. A negative sum per blade counts as 0; efficiency is
-// thrust power over shaft power in percent, 0 when no power is absorbed. With Theory set to
-// Momentum the figures come from MomentumPerformance instead, so every caller (recalculation,
-// solver, sweep) follows the record's choice.
-void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
-                          double RevsPerSec, double AirSpeed, double& Efficiency);
-
-// The classic integration made ready for many speeds. The operating point solver integrates one
-// propeller at thousands of speeds; what depends on the propeller alone (each station's radius,
-// blade angle and force factor, the polar at FixedReynolds) is worked out once here. The
-// integration on it gives exactly the figures of PropellerPerformance, faults included: Maths.cpp
-// says why. A prepared propeller is read-only, so several threads may integrate on one; it
-// belongs to the record's values at the time of PrepareClassic and must be prepared again after
-// any change to them.
+// The classic integration made ready for many speeds: what depends on the propeller alone (each
+// station's radius, blade angle and force factor, the polar at FixedReynolds) worked out once.
+// The solver integrates one propeller at thousands of speeds on one of these; the record-based
+// routines below prepare one per call. A prepared propeller is read-only, so several threads may
+// integrate on one; it belongs to the record's values at the time of PrepareClassic and must be
+// prepared again after any change to them.
 struct ClassicStation {
     double Radius = 0;     // r [m]
     double Circle = 0;     // r * 2 * pi [m]: the rotational speed is Circle * n
@@ -65,16 +53,33 @@ struct ClassicPropeller {
 
 ClassicPropeller PrepareClassic(const PropellerState& p);
 
-// The lookup's coefficients at the station evaluated last, which the record-based integration
-// leaves in LiftCoeff and DragCoeff. Written says whether any lookup has set them since the
-// caller cleared it.
+// The lookup's coefficients at the station evaluated last, which the record-based routines leave
+// in LiftCoeff and DragCoeff. Written says whether any lookup has set them since the caller
+// cleared it.
 struct WorkingCoefficients {
     double Lift = 0;
     double Drag = 0;
     bool Written = false;
 };
 
-// PropellerPerformance of the prepared propeller, with the working coefficients going to `working`
+// One blade at one station (1..100) of the classic model: dThrust [N], dTorque [N*m]. Writes
+// LiftCoeff and DragCoeff.
+void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
+                  double RevsPerSec, double AirSpeed);
+
+// One blade's sums of thrust and torque into the whole propeller's figures, for either model. A
+// negative sum counts as 0; efficiency is thrust power over shaft power in percent, 0 when no
+// power is absorbed. Outputs are assigned in order, so a fault leaves those before it set.
+void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double& Torque,
+                     double& Power, double RevsPerSec, double AirSpeed, double& Efficiency);
+
+// The whole propeller at the given speeds: the blade elements of stations 1..100 summed in order,
+// then PropellerTotals. With Theory set to Momentum the figures come from MomentumPerformance
+// instead, so every caller (recalculation, solver, sweep) follows the record's choice.
+void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
+                          double RevsPerSec, double AirSpeed, double& Efficiency);
+
+// The same for a prepared classic propeller, with the working coefficients going to `working`
 // instead of the record.
 void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,
                           double& Torque, double& Power, double RevsPerSec, double AirSpeed,

@@ -48,9 +48,6 @@ struct PropellerState {
     PropellerTheory Theory = PropellerTheory::Classic;
     // A measured blade for the momentum model, replacing planform, width and pitch; empty: none.
     BladeGeometry Geometry;
-
-    // The lookup's merged polar, kept between calls; see FoilCoefficients.
-    FoilWorkArea Foil;
 };
 
 // The main window's inputs, as the integer positions of its controls.

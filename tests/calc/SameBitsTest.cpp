@@ -151,7 +151,7 @@ void ExpectSame(const Figures& expected, const Figures& actual, const std::strin
     EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
 }
 
-Figures RecordIntegration(PropellerState p, double revsPerSec, double airSpeed)
+Figures Integration(PropellerState p, double revsPerSec, double airSpeed)
 {
     Figures f;
     try {
@@ -164,32 +164,39 @@ Figures RecordIntegration(PropellerState p, double revsPerSec, double airSpeed)
     return f;
 }
 
-Figures PreparedIntegration(const PropellerState& p, const ClassicPropeller& c, double revsPerSec,
-                            double airSpeed)
+// The integration as the model defines it: the blade elements of stations 1..100 summed in order.
+Figures ElementSum(PropellerState p, double revsPerSec, double airSpeed)
 {
     Figures f;
-    WorkingCoefficients working;
     try {
-        PropellerPerformance(c, working, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
-                             f.efficiency);
+        double T = 0;
+        double Q = 0;
+        for (int i = 1; i <= StationCount; ++i) {
+            double dT = 0;
+            double dQ = 0;
+            BladeElement(p, i, dT, dQ, revsPerSec, airSpeed);
+            T += dT;
+            Q += dQ;
+        }
+        PropellerTotals(T, Q, p.BladeCount, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
+                        f.efficiency);
     } catch (const ArithmeticFault& e) {
         f.fault = e.what();
     }
-    f.lift = working.Written ? working.Lift : p.LiftCoeff;
-    f.drag = working.Written ? working.Drag : p.DragCoeff;
+    f.lift = p.LiftCoeff;
+    f.drag = p.DragCoeff;
     return f;
 }
 
 } // namespace
 
-TEST(SameBits, PreparedIntegrationOverASpreadOfPropellersAndSpeeds)
+TEST(SameBits, IntegrationOverASpreadOfPropellersAndSpeeds)
 {
     int compared = 0;
     for (const PropellerSetup& setup : PropellerSpread(160)) {
         PropellerState p = StartUp(setup);
         if (p.SpinnerStations == 0 && setup.Section == 2)
             p.SpinnerStations = -3; // a damaged record: every station counts
-        const ClassicPropeller c = PrepareClassic(p);
         // Speeds around the propeller's own, and far from it: standing still, windmilling
         // (air faster than the pitch), very slow and very fast turning.
         for (double rps : {p.RevsPerSec, p.RevsPerSec * 0.37, p.RevsPerSec * 2.5, 0.3, 2000.0}) {
@@ -197,7 +204,7 @@ TEST(SameBits, PreparedIntegrationOverASpreadOfPropellersAndSpeeds)
                 const std::string where = "propeller " + std::to_string(compared / 25) + " at " +
                                           FormatGeneral(rps) + " rev/s, " + FormatGeneral(v) +
                                           " m/s";
-                ExpectSame(RecordIntegration(p, rps, v), PreparedIntegration(p, c, rps, v), where);
+                ExpectSame(ElementSum(p, rps, v), Integration(p, rps, v), where);
                 ++compared;
             }
         }
@@ -205,10 +212,10 @@ TEST(SameBits, PreparedIntegrationOverASpreadOfPropellersAndSpeeds)
     EXPECT_EQ(compared, 160 * 25);
 }
 
-TEST(SameBits, PreparedIntegrationFaultsWhereTheRecordBasedOneDoes)
+TEST(SameBits, IntegrationFaultsWhereItsBladeElementsDo)
 {
     // Each fault at the same station with the same message, the outputs and working
-    // coefficients left as the record-based integration leaves them.
+    // coefficients left as the blade elements leave them.
     const double nan = std::nan("");
     const struct {
         double revsPerSec, airSpeed;
@@ -222,20 +229,19 @@ TEST(SameBits, PreparedIntegrationFaultsWhereTheRecordBasedOneDoes)
         PropellerState p = StartUp(setup);
         p.LiftCoeff = 1234; // what a fault before any lookup leaves
         p.DragCoeff = 5678;
-        const ClassicPropeller c = PrepareClassic(p);
         for (const auto& s : speeds) {
             const std::string where =
                 FormatGeneral(s.revsPerSec) + " rev/s, " + FormatGeneral(s.airSpeed) + " m/s";
-            const Figures plain = RecordIntegration(p, s.revsPerSec, s.airSpeed);
-            ExpectSame(plain, PreparedIntegration(p, c, s.revsPerSec, s.airSpeed), where);
+            const Figures plain = ElementSum(p, s.revsPerSec, s.airSpeed);
+            ExpectSame(plain, Integration(p, s.revsPerSec, s.airSpeed), where);
             faults += !plain.fault.empty();
         }
         // A blade loaded beyond any double fails at the first station outside the spinner.
         PropellerState heavy = p;
         heavy.Density = 1e200;
         heavy.BladeWidth = 1e200;
-        const Figures plain = RecordIntegration(heavy, 100, 10);
-        ExpectSame(plain, PreparedIntegration(heavy, PrepareClassic(heavy), 100, 10), "heavy");
+        const Figures plain = ElementSum(heavy, 100, 10);
+        ExpectSame(plain, Integration(heavy, 100, 10), "heavy");
         faults += !plain.fault.empty();
     }
     EXPECT_GT(faults, 20 * 10); // most of the speeds above fault
