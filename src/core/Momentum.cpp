@@ -350,12 +350,7 @@ void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque
             }
         }
     }
-    T = Finite(T) * p.BladeCount;
-    Q = Finite(Q) * p.BladeCount;
-    Thrust = T > 0 ? T : 0;
-    Torque = Q > 0 ? Q : 0;
-    Power = Finite(Torque * 2 * Pi * n);
-    Efficiency = Power > 0 ? Finite(Thrust * V * 100 / Power) : 0;
+    PropellerTotals(T, Q, p.BladeCount, Thrust, Torque, Power, n, V, Efficiency);
 }
 
 } // namespace skyvane
