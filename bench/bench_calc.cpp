@@ -68,6 +68,24 @@ void BM_PropellerPerformancePrepared(benchmark::State& state)
 }
 BENCHMARK(BM_PropellerPerformancePrepared);
 
+// The same sums station by station, the way a fault is raised: what the integration in passes
+// above saves, and the reason it is kept.
+void BM_IntegrateInOrder(benchmark::State& state)
+{
+    const PropellerState p = StartUp();
+    const ClassicPropeller prepared = PrepareClassic(p);
+    WorkingCoefficients working;
+    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    for (auto _ : state) {
+        double T = 0, Q = 0;
+        IntegrateInOrder(prepared, working, p.RevsPerSec, p.AirSpeed, T, Q);
+        PropellerTotals(T, Q, p.BladeCount, thrust, torque, power, p.RevsPerSec, p.AirSpeed,
+                        efficiency);
+        benchmark::DoNotOptimize(thrust);
+    }
+}
+BENCHMARK(BM_IntegrateInOrder);
+
 // The same start-up propeller by the momentum model: every station solves its own balance and
 // looks its section up at its own Reynolds number. It may cost up to ten classic integrations.
 void BM_PropellerPerformanceMomentum(benchmark::State& state)

@@ -167,20 +167,6 @@ void Element(const ClassicPropeller& c, int i, FoilWorkArea& own, WorkingCoeffic
     Forces(check, c, i, angles, wind.Squared, working.Lift, working.Drag, dT, dQ);
 }
 
-void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double n, double V,
-                      double& T, double& Q)
-{
-    const double V2 = V * V;
-    FoilWorkArea own;
-    for (int i = 1; i <= StationCount; ++i) {
-        double dT = 0;
-        double dQ = 0;
-        Element(c, i, own, working, n, V, V2, dT, dQ);
-        T += dT;
-        Q += dQ;
-    }
-}
-
 // The same steps in passes over all stations: each pass makes one kind of library call for every
 // station, and as one station's call does not wait for another's result, the processor overlaps
 // them, where in station order each waits for the one before. Nothing faults on the way: if any
@@ -269,6 +255,20 @@ ClassicPropeller PrepareClassic(const PropellerState& p)
     if (!p.AutoReynolds)
         PreparePolar(c.Polar, p.Section, p.FixedReynolds);
     return c;
+}
+
+void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double RevsPerSec,
+                      double AirSpeed, double& T, double& Q)
+{
+    const double V2 = AirSpeed * AirSpeed;
+    FoilWorkArea own;
+    for (int i = 1; i <= StationCount; ++i) {
+        double dT = 0;
+        double dQ = 0;
+        Element(c, i, own, working, RevsPerSec, AirSpeed, V2, dT, dQ);
+        T += dT;
+        Q += dQ;
+    }
 }
 
 void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,

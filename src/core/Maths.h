@@ -79,6 +79,13 @@ void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double&
 void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
                           double RevsPerSec, double AirSpeed, double& Efficiency);
 
+// One blade's sums of thrust and torque over the stations of a prepared propeller, added to T
+// and Q station by station, faulting at the station where a value goes non-finite. The prepared
+// PropellerPerformance reaches the same sums faster in passes over all stations, where the
+// processor overlaps the stations' library calls, and falls back on this for the fault.
+void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double RevsPerSec,
+                      double AirSpeed, double& T, double& Q);
+
 // The same for a prepared classic propeller, with the working coefficients going to `working`
 // instead of the record.
 void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,

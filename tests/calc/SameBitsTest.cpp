@@ -164,7 +164,27 @@ Figures Integration(PropellerState p, double revsPerSec, double airSpeed)
     return f;
 }
 
-// The integration as the model defines it: the blade elements of stations 1..100 summed in order.
+// The prepared propeller's sums station by station, as the model defines them.
+Figures InOrder(const PropellerState& p, double revsPerSec, double airSpeed)
+{
+    Figures f;
+    WorkingCoefficients working;
+    try {
+        double T = 0;
+        double Q = 0;
+        IntegrateInOrder(PrepareClassic(p), working, revsPerSec, airSpeed, T, Q);
+        PropellerTotals(T, Q, p.BladeCount, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
+                        f.efficiency);
+    } catch (const ArithmeticFault& e) {
+        f.fault = e.what();
+    }
+    f.lift = working.Written ? working.Lift : p.LiftCoeff;
+    f.drag = working.Written ? working.Drag : p.DragCoeff;
+    return f;
+}
+
+// The same through the record's own blade elements.
+
 Figures ElementSum(PropellerState p, double revsPerSec, double airSpeed)
 {
     Figures f;
@@ -190,7 +210,7 @@ Figures ElementSum(PropellerState p, double revsPerSec, double airSpeed)
 
 } // namespace
 
-TEST(SameBits, IntegrationOverASpreadOfPropellersAndSpeeds)
+TEST(SameBits, IntegrationInPassesOverASpreadOfPropellersAndSpeeds)
 {
     int compared = 0;
     for (const PropellerSetup& setup : PropellerSpread(160)) {
@@ -204,7 +224,7 @@ TEST(SameBits, IntegrationOverASpreadOfPropellersAndSpeeds)
                 const std::string where = "propeller " + std::to_string(compared / 25) + " at " +
                                           FormatGeneral(rps) + " rev/s, " + FormatGeneral(v) +
                                           " m/s";
-                ExpectSame(ElementSum(p, rps, v), Integration(p, rps, v), where);
+                ExpectSame(InOrder(p, rps, v), Integration(p, rps, v), where);
                 ++compared;
             }
         }
@@ -233,6 +253,7 @@ TEST(SameBits, IntegrationFaultsWhereItsBladeElementsDo)
             const std::string where =
                 FormatGeneral(s.revsPerSec) + " rev/s, " + FormatGeneral(s.airSpeed) + " m/s";
             const Figures plain = ElementSum(p, s.revsPerSec, s.airSpeed);
+            ExpectSame(plain, InOrder(p, s.revsPerSec, s.airSpeed), where);
             ExpectSame(plain, Integration(p, s.revsPerSec, s.airSpeed), where);
             faults += !plain.fault.empty();
         }
@@ -241,6 +262,7 @@ TEST(SameBits, IntegrationFaultsWhereItsBladeElementsDo)
         heavy.Density = 1e200;
         heavy.BladeWidth = 1e200;
         const Figures plain = ElementSum(heavy, 100, 10);
+        ExpectSame(plain, InOrder(heavy, 100, 10), "heavy");
         ExpectSame(plain, Integration(heavy, 100, 10), "heavy");
         faults += !plain.fault.empty();
     }
