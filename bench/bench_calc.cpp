@@ -33,10 +33,10 @@ BENCHMARK(BM_FoilCoefficients);
 void BM_PropellerPerformance(benchmark::State& state)
 {
     PropellerState p = StartUp();
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformance);
@@ -45,10 +45,10 @@ void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
 {
     PropellerState p = StartUp();
     p.AutoReynolds = true; // every station merges a polar of its own
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformanceAutoReynolds);
@@ -59,11 +59,10 @@ void BM_PropellerPerformancePrepared(benchmark::State& state)
     const PropellerState p = StartUp();
     const ClassicPropeller prepared = PrepareClassic(p);
     WorkingCoefficients working;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(prepared, working, thrust, torque, power, p.RevsPerSec, p.AirSpeed,
-                             efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(prepared, working, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformancePrepared);
@@ -75,13 +74,12 @@ void BM_IntegrateInOrder(benchmark::State& state)
     const PropellerState p = StartUp();
     const ClassicPropeller prepared = PrepareClassic(p);
     WorkingCoefficients working;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
         double T = 0, Q = 0;
         IntegrateInOrder(prepared, working, p.RevsPerSec, p.AirSpeed, T, Q);
-        PropellerTotals(T, Q, p.BladeCount, thrust, torque, power, p.RevsPerSec, p.AirSpeed,
-                        efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerTotals(T, Q, p.BladeCount, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_IntegrateInOrder);
@@ -92,10 +90,10 @@ void BM_PropellerPerformanceMomentum(benchmark::State& state)
 {
     PropellerState p = StartUp();
     p.Theory = PropellerTheory::Momentum;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformanceMomentum);
@@ -112,11 +110,10 @@ Model StartUpModel()
 void BM_SolveOperatingPoint(benchmark::State& state)
 {
     Model m = StartUpModel();
-    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
-    int code = 0;
+    OperatingPoint point;
     for (auto _ : state) {
-        SolveOperatingPoint(m, current, motorRpm, propRps, 5 / 3.6, thrust, efficiency, code);
-        benchmark::DoNotOptimize(thrust);
+        SolveOperatingPoint(m, 5 / 3.6, point);
+        benchmark::DoNotOptimize(point);
     }
 }
 BENCHMARK(BM_SolveOperatingPoint);

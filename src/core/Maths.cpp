@@ -41,8 +41,8 @@ int ReynoldsNumber(double density, double length, double speed)
     return WholeReynolds(density * ViscosityReciprocal(density) * length * speed);
 }
 
-void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double& Torque,
-                     double& Power, double RevsPerSec, double AirSpeed, double& Efficiency)
+void PropellerTotals(double T, double Q, int bladeCount, double RevsPerSec, double AirSpeed,
+                     PropellerFigures& out)
 {
     // A sum of finite elements that overflows stays infinite to the end.
     T = Finite(T);
@@ -51,10 +51,10 @@ void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double&
         T = 0;
     if (Q <= 0)
         Q = 0;
-    Thrust = Finite(T * bladeCount);
-    Torque = Finite(Q * bladeCount);
-    Power = Finite(Torque * 2 * Pi * RevsPerSec);
-    Efficiency = Power <= 0 ? 0 : Div(Finite(Thrust * AirSpeed * 100), Power);
+    out.Thrust = Finite(T * bladeCount);
+    out.Torque = Finite(Q * bladeCount);
+    out.Power = Finite(out.Torque * 2 * Pi * RevsPerSec);
+    out.Efficiency = out.Power <= 0 ? 0 : Div(Finite(out.Thrust * AirSpeed * 100), out.Power);
 }
 
 // The classic blade element, in steps that both integrations below share. Each step takes the
@@ -281,28 +281,27 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
     Element(c, Station, own, working, RevsPerSec, AirSpeed, AirSpeed * AirSpeed, dThrust, dTorque);
 }
 
-void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,
-                          double& Torque, double& Power, double RevsPerSec, double AirSpeed,
-                          double& Efficiency)
+void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working,
+                          double RevsPerSec, double AirSpeed, PropellerFigures& out)
 {
     double T = 0;
     double Q = 0;
     if (!IntegrateInPasses(c, working, RevsPerSec, AirSpeed, T, Q))
         IntegrateInOrder(c, working, RevsPerSec, AirSpeed, T, Q);
-    PropellerTotals(T, Q, c.BladeCount, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
+    PropellerTotals(T, Q, c.BladeCount, RevsPerSec, AirSpeed, out);
 }
 
-void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
-                          double RevsPerSec, double AirSpeed, double& Efficiency)
+void PropellerPerformance(PropellerState& p, double RevsPerSec, double AirSpeed,
+                          PropellerFigures& out)
 {
     if (p.Theory == PropellerTheory::Momentum) {
-        MomentumPerformance(p, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
+        MomentumPerformance(p, RevsPerSec, AirSpeed, out);
         return;
     }
     const ClassicPropeller c = PrepareClassic(p);
     WorkingCoefficients working;
     const ScopeExit keep([&] { KeepCoefficients(p, working); });
-    PropellerPerformance(c, working, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
+    PropellerPerformance(c, working, RevsPerSec, AirSpeed, out);
 }
 
 StationReading StationReynolds(PropellerState& p, int Station)
@@ -322,7 +321,16 @@ StationReading StationReynolds(PropellerState& p, int Station)
 
 void Integrate(PropellerState& p)
 {
-    PropellerPerformance(p, p.Thrust, p.Torque, p.Power, p.RevsPerSec, p.AirSpeed, p.Efficiency);
+    // Each of the record's results takes its new value as the integration assigns it, so a fault
+    // leaves those assigned before it.
+    PropellerFigures figures{p.Thrust, p.Torque, p.Power, p.Efficiency};
+    const ScopeExit store([&] {
+        p.Thrust = figures.Thrust;
+        p.Torque = figures.Torque;
+        p.Power = figures.Power;
+        p.Efficiency = figures.Efficiency;
+    });
+    PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
 }
 
 Recalculation RecalculatePropeller(PropellerState& p, const PropellerInputs& in,

@@ -68,16 +68,15 @@ void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorq
                   double RevsPerSec, double AirSpeed);
 
 // One blade's sums of thrust and torque into the whole propeller's figures, for either model. A
-// negative sum counts as 0; efficiency is thrust power over shaft power in percent, 0 when no
-// power is absorbed. Outputs are assigned in order, so a fault leaves those before it set.
-void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double& Torque,
-                     double& Power, double RevsPerSec, double AirSpeed, double& Efficiency);
+// negative sum counts as 0; efficiency is 0 when no power is absorbed.
+void PropellerTotals(double T, double Q, int bladeCount, double RevsPerSec, double AirSpeed,
+                     PropellerFigures& out);
 
 // The whole propeller at the given speeds: the blade elements of stations 1..100 summed in order,
 // then PropellerTotals. With Theory set to Momentum the figures come from MomentumPerformance
 // instead, so every caller (recalculation, solver, sweep) follows the record's choice.
-void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
-                          double RevsPerSec, double AirSpeed, double& Efficiency);
+void PropellerPerformance(PropellerState& p, double RevsPerSec, double AirSpeed,
+                          PropellerFigures& out);
 
 // One blade's sums of thrust and torque over the stations of a prepared propeller, added to T
 // and Q station by station, faulting at the station where a value goes non-finite. The prepared
@@ -88,9 +87,8 @@ void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, d
 
 // The same for a prepared classic propeller, with the working coefficients going to `working`
 // instead of the record.
-void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,
-                          double& Torque, double& Power, double RevsPerSec, double AirSpeed,
-                          double& Efficiency);
+void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working,
+                          double RevsPerSec, double AirSpeed, PropellerFigures& out);
 
 // What the Reynolds box and the tip-speed gauge show for one station.
 struct StationReading {

@@ -318,8 +318,8 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     return flow;
 }
 
-void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque, double& Power,
-                         double RevsPerSec, double AirSpeed, double& Efficiency)
+void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+                         PropellerFigures& out)
 {
     const double n = Finite(RevsPerSec);
     const double V = Finite(AirSpeed);
@@ -350,7 +350,7 @@ void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque
             }
         }
     }
-    PropellerTotals(T, Q, p.BladeCount, Thrust, Torque, Power, n, V, Efficiency);
+    PropellerTotals(T, Q, p.BladeCount, n, V, out);
 }
 
 } // namespace skyvane

@@ -95,20 +95,20 @@ struct SolveSetup {
 
 // The search. The working coefficients of the classic integrations go to `working`; with the
 // momentum model the record's own are left as that model leaves them.
-void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double& Current,
-           double& MotorRpm, double& PropRevsPerSec, double AirSpeed, double& Thrust,
-           double& Efficiency, int& Code, std::vector<SolveStep>* trace)
+void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
+           OperatingPoint& out, std::vector<SolveStep>* trace)
 {
     RefuseUnendingSearch(m);
     RecentIntegrations recent;
     long iterations = 0;
-    int code = Searching;
+    SolveCode code = SolveCode::Searching;
     double N = 0;
     double S = 500;
     int restarts = 0;
-    double I = 0, Nm = 0, Qm = 0, Pin = 0, motorEfficiency = 0;
-    double n = 0, T = 0, Qp = 0, power = 0, propEfficiency = 0;
-    while (code == Searching) {
+    MotorPoint motor;
+    double n = 0;
+    PropellerFigures propeller;
+    while (code == SolveCode::Searching) {
         if (setup.LastNeeded && setup.Sample > setup.LastNeeded->load(std::memory_order_relaxed))
             throw Abandoned{};
         N += S;
@@ -117,50 +117,51 @@ void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
             S = 10;
             ++restarts;
         }
-        MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
-        n = Finite(Nm * m.GearRatio * (1.0 / 60));
+        MotorAtRpm(m.Motor, m.Circuit, N, motor);
+        const double Qm = motor.Torque;
+        n = Finite(motor.Rpm * m.GearRatio * (1.0 / 60));
         if (!setup.Classic) {
-            PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
+            PropellerPerformance(m.Propeller, n, AirSpeed, propeller);
         } else if (const RecentIntegrations::Entry* again = recent.Find(n)) {
-            T = again->Thrust;
-            Qp = again->Torque;
+            propeller.Thrust = again->Thrust;
+            propeller.Torque = again->Torque;
             working.Lift = again->Lift;
             working.Drag = again->Drag;
             working.Written = true;
         } else {
-            PropellerPerformance(*setup.Classic, working, T, Qp, power, n, AirSpeed,
-                                 propEfficiency);
-            recent.Add({n, T, Qp, working.Lift, working.Drag});
+            PropellerPerformance(*setup.Classic, working, n, AirSpeed, propeller);
+            recent.Add({n, propeller.Thrust, propeller.Torque, working.Lift, working.Drag});
         }
-        const double load = Finite(Qp * m.GearRatio);
+        const double load = Finite(propeller.Torque * m.GearRatio);
         if (trace)
             trace->push_back({N, Qm, load});
 
         if (RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000)))
-            code = Balanced;
+            code = SolveCode::Matched;
         if (Qm > load && S < 0)
             S = -S * 0.5; // torque to spare: search upwards with half the step
         if (Qm < load && S > 0)
             S = -S * 0.5; // held back: search downwards with half the step
         if (std::abs(S) < 0.01)
-            code = Balanced;
-        if (std::trunc(N) != std::trunc(Nm))
-            code = Racing;
+            code = SolveCode::Matched;
+        if (std::trunc(N) != std::trunc(motor.Rpm))
+            code = SolveCode::Racing;
         if (restarts > 5)
-            code = Stalling;
-        if (code == Searching && std::trunc(N) > SearchCeilingRpm)
+            code = SolveCode::Stalling;
+        if (code == SolveCode::Searching && std::trunc(N) > SearchCeilingRpm)
             throw ArithmeticFault("The operating point search passed " +
                                   FormatGeneral(SearchCeilingRpm) + " RPM without a balance");
-        if (code == Searching && ++iterations >= SearchIterationLimit)
+        if (code == SolveCode::Searching && ++iterations >= SearchIterationLimit)
             throw ArithmeticFault("The operating point search did not end within " +
                                   FormatWhole(SearchIterationLimit) + " iterations");
     }
-    Current = I;
-    MotorRpm = Nm;
-    PropRevsPerSec = n;
-    Thrust = code == Balanced ? T : 0;
-    Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
-    Code = code;
+    out.Current = motor.Current;
+    out.MotorRpm = motor.Rpm;
+    out.PropRevsPerSec = n;
+    out.Thrust = code == SolveCode::Matched ? propeller.Thrust : 0;
+    out.Efficiency =
+        motor.InputPower > 0 ? Div(Finite(100 * AirSpeed * out.Thrust), motor.InputPower) : 0;
+    out.Code = code;
 }
 
 std::optional<ClassicPropeller> Prepared(const PropellerState& p)
@@ -196,16 +197,16 @@ double SweepAirSpeedAt(int k)
     return k * 10 * (1.0 / 36); // k km/h in m/s
 }
 
-bool EndsSweep(int k, const SweepSample& s)
+bool EndsSweep(int k, const OperatingPoint& s)
 {
-    return !(k < SweepLimitKmh && s.Code == Balanced && s.Thrust > 0);
+    return !(k < SweepLimitKmh && s.Code == SolveCode::Matched && s.Thrust > 0);
 }
 
 // One sample solved ahead of its turn.
 struct SampleSlot {
     // Starts as the sample's contents before the sweep: a solve that faults writes part of it, and
     // the rest keeps what it held, as in a sweep solving in place.
-    SweepSample Sample;
+    OperatingPoint Sample;
     WorkingCoefficients Working;
     std::exception_ptr Fault;
     bool Done = false; // guarded by the mutex
@@ -278,15 +279,10 @@ class SweepSolver {
         if (k > lastNeeded_.load())
             return false;
         SampleSlot& slot = slots_[static_cast<std::size_t>(k)];
-        SweepSample& s = slot.Sample;
         try {
             const SolveSetup setup{classic_, &lastNeeded_, k};
-            double propRevsPerSec = 0;
-            int code = Searching;
-            Solve(own, setup, slot.Working, s.Current, s.MotorRpm, propRevsPerSec,
-                  SweepAirSpeedAt(k), s.Thrust, s.Efficiency, code, nullptr);
-            s.Code = code;
-            if (EndsSweep(k, s))
+            Solve(own, setup, slot.Working, SweepAirSpeedAt(k), slot.Sample, nullptr);
+            if (EndsSweep(k, slot.Sample))
                 NotNeededAfter(k);
         } catch (const Abandoned&) {
             return true; // nobody waits for it
@@ -314,14 +310,12 @@ class SweepSolver {
 
 } // namespace
 
-void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
-                         double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
                          std::vector<SolveStep>* trace)
 {
     const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
     CoefficientsToRecord record(m.Propeller);
-    Solve(m, {classic ? &*classic : nullptr}, record.working, Current, MotorRpm, PropRevsPerSec,
-          AirSpeed, Thrust, Efficiency, Code, trace);
+    Solve(m, {classic ? &*classic : nullptr}, record.working, AirSpeed, out, trace);
 }
 
 void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress)
@@ -337,7 +331,7 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& 
             progress(sweep.Count);
         const int k = ++sweep.Count;
         const SampleSlot& slot = solver.Await(k);
-        SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
+        OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
         s = slot.Sample;
         if (slot.Working.Written) {
             m.Propeller.LiftCoeff = slot.Working.Lift;

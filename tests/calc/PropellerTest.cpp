@@ -171,11 +171,11 @@ TEST(PropellerPerformance, SpeedsThatGoNonFiniteFaultWhereTheyArise)
     };
     for (const auto& c : cases) {
         PropellerState p = StartUp();
-        double thrust = -1, torque = -1, power = -1, efficiency = -1;
+        PropellerFigures figures;
         try {
-            PropellerPerformance(p, thrust, torque, power, c.revsPerSec, c.airSpeed, efficiency);
+            PropellerPerformance(p, c.revsPerSec, c.airSpeed, figures);
             ADD_FAILURE() << c.revsPerSec << " rev/s, " << c.airSpeed << " m/s: no fault, thrust "
-                          << thrust << ", torque " << torque;
+                          << figures.Thrust << ", torque " << figures.Torque;
         } catch (const ArithmeticFault& e) {
             EXPECT_STREQ(e.what(), c.fault) << c.revsPerSec << " rev/s, " << c.airSpeed << " m/s";
         }

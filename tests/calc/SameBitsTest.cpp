@@ -135,7 +135,7 @@ PropellerState StartUp(const PropellerSetup& setup)
 }
 
 struct Figures {
-    double thrust = -1, torque = -1, power = -1, efficiency = -1;
+    PropellerFigures values{-1, -1, -1, -1};
     double lift = 0, drag = 0; // the working coefficients afterwards
     std::string fault;         // empty: none
 };
@@ -143,10 +143,10 @@ struct Figures {
 void ExpectSame(const Figures& expected, const Figures& actual, const std::string& where)
 {
     EXPECT_EQ(expected.fault, actual.fault) << where;
-    EXPECT_TRUE(Same(expected.thrust, actual.thrust)) << where;
-    EXPECT_TRUE(Same(expected.torque, actual.torque)) << where;
-    EXPECT_TRUE(Same(expected.power, actual.power)) << where;
-    EXPECT_TRUE(Same(expected.efficiency, actual.efficiency)) << where;
+    EXPECT_TRUE(Same(expected.values.Thrust, actual.values.Thrust)) << where;
+    EXPECT_TRUE(Same(expected.values.Torque, actual.values.Torque)) << where;
+    EXPECT_TRUE(Same(expected.values.Power, actual.values.Power)) << where;
+    EXPECT_TRUE(Same(expected.values.Efficiency, actual.values.Efficiency)) << where;
     EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
     EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
 }
@@ -155,7 +155,7 @@ Figures Integration(PropellerState p, double revsPerSec, double airSpeed)
 {
     Figures f;
     try {
-        PropellerPerformance(p, f.thrust, f.torque, f.power, revsPerSec, airSpeed, f.efficiency);
+        PropellerPerformance(p, revsPerSec, airSpeed, f.values);
     } catch (const ArithmeticFault& e) {
         f.fault = e.what();
     }
@@ -173,8 +173,7 @@ Figures InOrder(const PropellerState& p, double revsPerSec, double airSpeed)
         double T = 0;
         double Q = 0;
         IntegrateInOrder(PrepareClassic(p), working, revsPerSec, airSpeed, T, Q);
-        PropellerTotals(T, Q, p.BladeCount, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
-                        f.efficiency);
+        PropellerTotals(T, Q, p.BladeCount, revsPerSec, airSpeed, f.values);
     } catch (const ArithmeticFault& e) {
         f.fault = e.what();
     }
@@ -198,8 +197,7 @@ Figures ElementSum(PropellerState p, double revsPerSec, double airSpeed)
             T += dT;
             Q += dQ;
         }
-        PropellerTotals(T, Q, p.BladeCount, f.thrust, f.torque, f.power, revsPerSec, airSpeed,
-                        f.efficiency);
+        PropellerTotals(T, Q, p.BladeCount, revsPerSec, airSpeed, f.values);
     } catch (const ArithmeticFault& e) {
         f.fault = e.what();
     }
@@ -272,9 +270,7 @@ TEST(SameBits, IntegrationFaultsWhereItsBladeElementsDo)
 namespace {
 
 // The search exactly as the algorithm reads, one record-based integration per iteration.
-void PlainSolve(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
-                double AirSpeed, double& Thrust, double& Efficiency, int& Code,
-                std::vector<SolveStep>* trace)
+void PlainSolve(Model& m, double AirSpeed, OperatingPoint& out, std::vector<SolveStep>* trace)
 {
     const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
     if (noLoadRpm > 1e8)
@@ -282,54 +278,56 @@ void PlainSolve(Model& m, double& Current, double& MotorRpm, double& PropRevsPer
                               " RPM is beyond the 100000000 RPM the operating point search can "
                               "reach");
     long iterations = 0;
-    int code = Searching;
+    SolveCode code = SolveCode::Searching;
     double N = 0, S = 500;
     int restarts = 0;
-    double I = 0, Nm = 0, Qm = 0, Pin = 0, motorEfficiency = 0;
-    double n = 0, T = 0, Qp = 0, power = 0, propEfficiency = 0;
-    while (code == Searching) {
+    MotorPoint motor;
+    double n = 0;
+    PropellerFigures propeller;
+    while (code == SolveCode::Searching) {
         N += S;
         if (N <= 20) {
             N = 100;
             S = 10;
             ++restarts;
         }
-        MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
-        n = Finite(Nm * m.GearRatio * (1.0 / 60));
-        PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
-        const double load = Finite(Qp * m.GearRatio);
+        MotorAtRpm(m.Motor, m.Circuit, N, motor);
+        const double Qm = motor.Torque;
+        n = Finite(motor.Rpm * m.GearRatio * (1.0 / 60));
+        PropellerPerformance(m.Propeller, n, AirSpeed, propeller);
+        const double load = Finite(propeller.Torque * m.GearRatio);
         if (trace)
             trace->push_back({N, Qm, load});
         if (RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000)))
-            code = Balanced;
+            code = SolveCode::Matched;
         if (Qm > load && S < 0)
             S = -S * 0.5;
         if (Qm < load && S > 0)
             S = -S * 0.5;
         if (std::abs(S) < 0.01)
-            code = Balanced;
-        if (std::trunc(N) != std::trunc(Nm))
-            code = Racing;
+            code = SolveCode::Matched;
+        if (std::trunc(N) != std::trunc(motor.Rpm))
+            code = SolveCode::Racing;
         if (restarts > 5)
-            code = Stalling;
-        if (code == Searching && std::trunc(N) > 1e8)
+            code = SolveCode::Stalling;
+        if (code == SolveCode::Searching && std::trunc(N) > 1e8)
             throw ArithmeticFault(
                 "The operating point search passed 100000000 RPM without a balance");
-        if (code == Searching && ++iterations >= 1'000'000)
+        if (code == SolveCode::Searching && ++iterations >= 1'000'000)
             throw ArithmeticFault(
                 "The operating point search did not end within 1000000 iterations");
     }
-    Current = I;
-    MotorRpm = Nm;
-    PropRevsPerSec = n;
-    Thrust = code == Balanced ? T : 0;
-    Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
-    Code = code;
+    out.Current = motor.Current;
+    out.MotorRpm = motor.Rpm;
+    out.PropRevsPerSec = n;
+    out.Thrust = code == SolveCode::Matched ? propeller.Thrust : 0;
+    out.Efficiency =
+        motor.InputPower > 0 ? Div(Finite(100 * AirSpeed * out.Thrust), motor.InputPower) : 0;
+    out.Code = code;
 }
 
 struct Solution {
-    double current = -1, motorRpm = -1, propRps = -1, thrust = -1, efficiency = -1;
-    int code = -1;
+    OperatingPoint point{-1, -1, -1, -1, -1, SolveCode::Searching};
     std::vector<SolveStep> trace;
     double lift = 0, drag = 0;
     std::string fault;
@@ -339,8 +337,7 @@ template <class SolveFunction> Solution SolveWith(SolveFunction solve, Model m, 
 {
     Solution s;
     try {
-        solve(m, s.current, s.motorRpm, s.propRps, airSpeed, s.thrust, s.efficiency, s.code,
-              &s.trace);
+        solve(m, airSpeed, s.point, &s.trace);
     } catch (const ArithmeticFault& e) {
         s.fault = e.what();
     }
@@ -352,12 +349,12 @@ template <class SolveFunction> Solution SolveWith(SolveFunction solve, Model m, 
 void ExpectSame(const Solution& expected, const Solution& actual, const std::string& where)
 {
     EXPECT_EQ(expected.fault, actual.fault) << where;
-    EXPECT_EQ(expected.code, actual.code) << where;
-    EXPECT_TRUE(Same(expected.current, actual.current)) << where;
-    EXPECT_TRUE(Same(expected.motorRpm, actual.motorRpm)) << where;
-    EXPECT_TRUE(Same(expected.propRps, actual.propRps)) << where;
-    EXPECT_TRUE(Same(expected.thrust, actual.thrust)) << where;
-    EXPECT_TRUE(Same(expected.efficiency, actual.efficiency)) << where;
+    EXPECT_EQ(expected.point.Code, actual.point.Code) << where;
+    EXPECT_TRUE(Same(expected.point.Current, actual.point.Current)) << where;
+    EXPECT_TRUE(Same(expected.point.MotorRpm, actual.point.MotorRpm)) << where;
+    EXPECT_TRUE(Same(expected.point.PropRevsPerSec, actual.point.PropRevsPerSec)) << where;
+    EXPECT_TRUE(Same(expected.point.Thrust, actual.point.Thrust)) << where;
+    EXPECT_TRUE(Same(expected.point.Efficiency, actual.point.Efficiency)) << where;
     EXPECT_TRUE(Same(expected.lift, actual.lift)) << where;
     EXPECT_TRUE(Same(expected.drag, actual.drag)) << where;
     ASSERT_EQ(expected.trace.size(), actual.trace.size()) << where;
@@ -399,9 +396,9 @@ TEST(SameBits, SolvesOverPropellersMotorsAndGearRatios)
             const Solution plain = SolveWith(PlainSolve, m, kmh / 3.6);
             const Solution fast = SolveWith(SolveOperatingPoint, m, kmh / 3.6);
             ExpectSame(plain, fast, "model " + std::to_string(k) + " at " + FormatGeneral(kmh));
-            balanced += plain.code == Balanced;
-            racing += plain.code == Racing;
-            stalling += plain.code == Stalling;
+            balanced += plain.point.Code == SolveCode::Matched;
+            racing += plain.point.Code == SolveCode::Racing;
+            stalling += plain.point.Code == SolveCode::Stalling;
         }
     }
     EXPECT_GT(balanced, 20);
@@ -455,21 +452,19 @@ void PlainSweep(Model& m, Sweep& sweep, const std::function<void(int)>& progress
     sweep.Count = 0;
     sweep.CurrentMax = 0;
     sweep.ThrustMax = 0;
-    int code = Balanced;
+    SolveCode code = SolveCode::Matched;
     do {
         if (progress)
             progress(sweep.Count);
         const int k = ++sweep.Count;
-        SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
-        double propRevsPerSec = 0;
-        PlainSolve(m, s.Current, s.MotorRpm, propRevsPerSec, k * 10 * (1.0 / 36), s.Thrust,
-                   s.Efficiency, code, nullptr);
-        s.Code = code;
+        OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
+        PlainSolve(m, k * 10 * (1.0 / 36), s, nullptr);
+        code = s.Code;
         if (s.Current > sweep.CurrentMax)
             sweep.CurrentMax = s.Current;
         if (s.Thrust > sweep.ThrustMax)
             sweep.ThrustMax = s.Thrust;
-    } while (sweep.Count < SweepLimitKmh && code == Balanced &&
+    } while (sweep.Count < SweepLimitKmh && code == SolveCode::Matched &&
              sweep.Samples[static_cast<std::size_t>(sweep.Count)].Thrust > 0);
 }
 
@@ -499,7 +494,7 @@ SweepRun SweepWith(SweepFunction sweepFunction, Model m, int stopAt = -1)
 {
     SweepRun run;
     for (std::size_t k = 0; k < run.sweep.Samples.size(); ++k)
-        run.sweep.Samples[k] = {-1.0 * double(k), -2.0, -3.0, -4.0, -5};
+        run.sweep.Samples[k] = {-1.0 * double(k), -2.0, -6.0, -3.0, -4.0, SolveCode::Stalling};
     const std::thread::id caller = std::this_thread::get_id();
     try {
         sweepFunction(m, run.sweep, [&](int done) {
@@ -523,10 +518,11 @@ void ExpectSame(const SweepRun& expected, const SweepRun& actual, const std::str
     EXPECT_TRUE(Same(expected.sweep.CurrentMax, actual.sweep.CurrentMax)) << where;
     EXPECT_TRUE(Same(expected.sweep.ThrustMax, actual.sweep.ThrustMax)) << where;
     for (std::size_t k = 0; k < expected.sweep.Samples.size(); ++k) {
-        const SweepSample& e = expected.sweep.Samples[k];
-        const SweepSample& a = actual.sweep.Samples[k];
+        const OperatingPoint& e = expected.sweep.Samples[k];
+        const OperatingPoint& a = actual.sweep.Samples[k];
         ASSERT_TRUE(Same(e.Current, a.Current)) << where << ", sample " << k;
         ASSERT_TRUE(Same(e.MotorRpm, a.MotorRpm)) << where << ", sample " << k;
+        ASSERT_TRUE(Same(e.PropRevsPerSec, a.PropRevsPerSec)) << where << ", sample " << k;
         ASSERT_TRUE(Same(e.Thrust, a.Thrust)) << where << ", sample " << k;
         ASSERT_TRUE(Same(e.Efficiency, a.Efficiency)) << where << ", sample " << k;
         ASSERT_EQ(e.Code, a.Code) << where << ", sample " << k;

@@ -180,10 +180,9 @@ TEST_F(GearingWindow, BothEngagesAndTheFeedbackSettles)
 {
     OpenGearing(true);
     std::vector<double> solved;
-    gearing->Solve = [&solved](Model& model, double& current, double& motorRpm, double& propRevs,
-                               double airSpeed, double& thrust, double& efficiency, int& code) {
-        SolveOperatingPoint(model, current, motorRpm, propRevs, airSpeed, thrust, efficiency, code);
-        solved.push_back(Trunc(motorRpm));
+    gearing->Solve = [&solved](Model& model, double airSpeed, OperatingPoint& point) {
+        SolveOperatingPoint(model, airSpeed, point);
+        solved.push_back(Trunc(point.MotorRpm));
     };
     ASSERT_EQ(app->Model.Propeller.FixedReynolds, 77094);
     Click(gearing->SpeedButton2);
@@ -231,15 +230,14 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
 {
     OpenGearing(true);
     int solves = 0;
-    gearing->Solve = [&solves](Model&, double& current, double& motorRpm, double& propRevs, double,
-                               double& thrust, double& efficiency, int& code) {
+    gearing->Solve = [&solves](Model&, double, OperatingPoint& point) {
         ++solves;
-        motorRpm = solves % 2 ? 6000 : 7000;
-        propRevs = motorRpm / 60;
-        current = 20;
-        thrust = 3;
-        efficiency = 2;
-        code = Balanced;
+        point.MotorRpm = solves % 2 ? 6000 : 7000;
+        point.PropRevsPerSec = point.MotorRpm / 60;
+        point.Current = 20;
+        point.Thrust = 3;
+        point.Efficiency = 2;
+        point.Code = SolveCode::Matched;
     };
     Click(gearing->SpeedButton2);
     EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);

@@ -84,16 +84,16 @@ void TForm9::PlotSystemCurves()
     if (K < 2 || !PixelsPerKmh)
         return;
     const double perKmh = *PixelsPerKmh;
-    const auto sample = [this](int k) -> const SweepSample& {
+    const auto sample = [this](int k) -> const OperatingPoint& {
         return Samples.Samples[static_cast<std::size_t>(k)];
     };
     const struct {
         Scale scale;
-        double SweepSample::*value;
+        double OperatingPoint::*value;
         QColor colour;
-    } curves[] = {{PixelsPerAmpere, &SweepSample::Current, Red},
-                  {PixelsPerNewton, &SweepSample::Thrust, Navy},
-                  {PixelsPerPercent, &SweepSample::Efficiency, Green}};
+    } curves[] = {{PixelsPerAmpere, &OperatingPoint::Current, Red},
+                  {PixelsPerNewton, &OperatingPoint::Thrust, Navy},
+                  {PixelsPerPercent, &OperatingPoint::Efficiency, Green}};
     platform::Canvas& plot = Image1->Canvas();
     plot.PenWidth = 1;
     for (const auto& curve : curves) {

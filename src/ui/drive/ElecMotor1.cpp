@@ -94,10 +94,7 @@ void TForm6::MotorRefresh()
 void TForm6::MotorRecalculate()
 {
     MotorRefresh();
-    double resultRpm = 0;
-    MotorAtRpm(m_, c_, resultRpm, m_.OperatingCurrent, m_.OperatingTorque, m_.OperatingRpm,
-               m_.OperatingInputPower, m_.OperatingEfficiency);
-    m_.OperatingRpm = RoundHalfEven(resultRpm);
+    m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_));
     {
         const Refreshing refreshing(EditGuard);
         Edit9->SetNumber(m_.OperatingRpm);
