@@ -220,8 +220,8 @@ bool IntegrateInPasses(const ClassicPropeller& c, WorkingCoefficients& working, 
     return true;
 }
 
-// The record keeps the coefficients of the station evaluated last, also when a fault ends the
-// integration.
+} // namespace
+
 void KeepCoefficients(PropellerState& p, const WorkingCoefficients& working)
 {
     if (working.Written) {
@@ -229,8 +229,6 @@ void KeepCoefficients(PropellerState& p, const WorkingCoefficients& working)
         p.DragCoeff = working.Drag;
     }
 }
-
-} // namespace
 
 ClassicPropeller PrepareClassic(const PropellerState& p)
 {

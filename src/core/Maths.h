@@ -62,6 +62,10 @@ struct WorkingCoefficients {
     bool Written = false;
 };
 
+// The record keeps the coefficients of the station evaluated last: copies them from `working`
+// when a lookup has written them.
+void KeepCoefficients(PropellerState& p, const WorkingCoefficients& working);
+
 // One blade at one station (1..100) of the classic model: dThrust [N], dTorque [N*m]. Writes
 // LiftCoeff and DragCoeff.
 void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,

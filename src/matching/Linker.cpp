@@ -3,13 +3,11 @@
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
+#include "matching/OrderedParallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -80,22 +78,19 @@ class RecentIntegrations {
     std::size_t count_ = 0;
 };
 
-// Thrown inside a solve of the sweep once its sample can no longer be needed.
-struct Abandoned {};
-
 // What a solve works with besides the model.
 struct SolveSetup {
     // The prepared propeller, present exactly when the record uses the classic model; the momentum
-    // model goes through PropellerPerformance on the record as always.
+    // model integrates on the record.
     const ClassicPropeller* Classic = nullptr;
-    // In a sweep: the solve is abandoned once Sample lies beyond the last sample still needed.
-    const std::atomic<int>* LastNeeded = nullptr;
-    int Sample = 0;
+    // In a sweep: whether the sample is still wanted. A solve gives up, writing nothing, once it
+    // is not.
+    const ItemWanted* Wanted = nullptr;
 };
 
-// The search. The working coefficients of the classic integrations go to `working`; with the
-// momentum model the record's own are left as that model leaves them.
-void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
+// The search; false when it gave up. The working coefficients of the classic integrations go to
+// `working`; the momentum model leaves the record's alone.
+bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
            OperatingPoint& out, std::vector<SolveStep>* trace)
 {
     RefuseUnendingSearch(m);
@@ -109,8 +104,8 @@ void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
     double n = 0;
     PropellerFigures propeller;
     while (code == SolveCode::Searching) {
-        if (setup.LastNeeded && setup.Sample > setup.LastNeeded->load(std::memory_order_relaxed))
-            throw Abandoned{};
+        if (setup.Wanted && !(*setup.Wanted)())
+            return false;
         N += S;
         if (N <= 20) {
             N = 100;
@@ -162,6 +157,7 @@ void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
     out.Efficiency =
         motor.InputPower > 0 ? Div(Finite(100 * AirSpeed * out.Thrust), motor.InputPower) : 0;
     out.Code = code;
+    return true;
 }
 
 std::optional<ClassicPropeller> Prepared(const PropellerState& p)
@@ -170,27 +166,6 @@ std::optional<ClassicPropeller> Prepared(const PropellerState& p)
         return std::nullopt;
     return PrepareClassic(p);
 }
-
-// Leaves the working coefficients in the record on every way out of a solve, as the record-based
-// integration would have left them there.
-class CoefficientsToRecord {
-  public:
-    explicit CoefficientsToRecord(PropellerState& p) : p_(p) {}
-    CoefficientsToRecord(const CoefficientsToRecord&) = delete;
-    CoefficientsToRecord& operator=(const CoefficientsToRecord&) = delete;
-    ~CoefficientsToRecord()
-    {
-        if (working.Written) {
-            p_.LiftCoeff = working.Lift;
-            p_.DragCoeff = working.Drag;
-        }
-    }
-
-    WorkingCoefficients working;
-
-  private:
-    PropellerState& p_;
-};
 
 double SweepAirSpeedAt(int k)
 {
@@ -202,110 +177,13 @@ bool EndsSweep(int k, const OperatingPoint& s)
     return !(k < SweepLimitKmh && s.Code == SolveCode::Matched && s.Thrust > 0);
 }
 
-// One sample solved ahead of its turn.
-struct SampleSlot {
+// One sample, solved on any thread.
+struct SweepSlot {
     // Starts as the sample's contents before the sweep: a solve that faults writes part of it, and
     // the rest keeps what it held, as in a sweep solving in place.
     OperatingPoint Sample;
     WorkingCoefficients Working;
-    std::exception_ptr Fault;
-    bool Done = false; // guarded by the mutex
-};
-
-// The samples of one sweep, solved by this thread and helper threads in order of air speed. Each
-// thread solves on its own copy of the model, so the threads share nothing but the read-only
-// prepared propeller and the slots, each of which one thread fills and, once it is done, the
-// calling thread reads. A thread that finds a sample ending the sweep (or faulting) marks every
-// later sample as not needed; solves of those are abandoned.
-class SweepSolver {
-  public:
-    SweepSolver(const Model& m, const Sweep& before, const ClassicPropeller* classic)
-        : classic_(classic), own_(m)
-    {
-        for (std::size_t k = 1; k < slots_.size(); ++k)
-            slots_[k].Sample = before.Samples[k];
-        const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-        helpers_.reserve(cores - 1);
-        for (unsigned t = 1; t < cores; ++t) {
-            try {
-                helpers_.emplace_back([this, own = m]() mutable {
-                    while (SolveNext(own)) {
-                    }
-                });
-            } catch (...) {
-                break; // fewer helpers (none at worst): this thread solves what they do not
-            }
-        }
-    }
-
-    SweepSolver(const SweepSolver&) = delete;
-    SweepSolver& operator=(const SweepSolver&) = delete;
-
-    ~SweepSolver()
-    {
-        NotNeededAfter(0);
-        for (std::thread& helper : helpers_)
-            helper.join();
-    }
-
-    // Sample k, once solved; this thread solves samples while it waits. Sample k must not lie
-    // beyond a sample that ends the sweep.
-    const SampleSlot& Await(int k)
-    {
-        SampleSlot& slot = slots_[static_cast<std::size_t>(k)];
-        std::unique_lock lock(mutex_);
-        while (!slot.Done) {
-            lock.unlock();
-            const bool solvedOne = SolveNext(own_);
-            lock.lock();
-            if (!solvedOne)
-                solved_.wait(lock, [&] { return slot.Done; });
-        }
-        return slot;
-    }
-
-  private:
-    void NotNeededAfter(int k)
-    {
-        int last = lastNeeded_.load();
-        while (k < last && !lastNeeded_.compare_exchange_weak(last, k)) {
-        }
-    }
-
-    // Solves the next sample nobody has taken; false when every needed sample is taken.
-    bool SolveNext(Model& own)
-    {
-        const int k = next_.fetch_add(1);
-        if (k > lastNeeded_.load())
-            return false;
-        SampleSlot& slot = slots_[static_cast<std::size_t>(k)];
-        try {
-            const SolveSetup setup{classic_, &lastNeeded_, k};
-            Solve(own, setup, slot.Working, SweepAirSpeedAt(k), slot.Sample, nullptr);
-            if (EndsSweep(k, slot.Sample))
-                NotNeededAfter(k);
-        } catch (const Abandoned&) {
-            return true; // nobody waits for it
-        } catch (...) {
-            slot.Fault = std::current_exception();
-            NotNeededAfter(k);
-        }
-        {
-            std::lock_guard lock(mutex_);
-            slot.Done = true;
-        }
-        solved_.notify_all();
-        return true;
-    }
-
-    const ClassicPropeller* classic_;
-    Model own_; // this thread's copy
-    std::array<SampleSlot, SweepLimitKmh + 1> slots_{};
-    std::atomic<int> next_{1};
-    std::atomic<int> lastNeeded_{SweepLimitKmh};
-    std::mutex mutex_;
-    std::condition_variable solved_;
-    std::vector<std::thread> helpers_; // last: they start once everything above exists
+    bool Solved = false;
 };
 
 } // namespace
@@ -314,38 +192,52 @@ void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
                          std::vector<SolveStep>* trace)
 {
     const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
-    CoefficientsToRecord record(m.Propeller);
-    Solve(m, {classic ? &*classic : nullptr}, record.working, AirSpeed, out, trace);
+    WorkingCoefficients working;
+    const ScopeExit keep([&] { KeepCoefficients(m.Propeller, working); });
+    Solve(m, {classic ? &*classic : nullptr}, working, AirSpeed, out, trace);
 }
 
-void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress)
+int SweepThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int threads)
 {
     sweep.Count = 0;
     sweep.CurrentMax = 0;
     sweep.ThrustMax = 0;
+    sweep.Cancelled = false;
     const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
-    SweepSolver solver(m, sweep, classic ? &*classic : nullptr);
-    // Taken over in order, as a sweep solving one sample after another stores them.
-    for (;;) {
-        if (progress)
-            progress(sweep.Count);
-        const int k = ++sweep.Count;
-        const SampleSlot& slot = solver.Await(k);
-        OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
-        s = slot.Sample;
-        if (slot.Working.Written) {
-            m.Propeller.LiftCoeff = slot.Working.Lift;
-            m.Propeller.DragCoeff = slot.Working.Drag;
-        }
-        if (slot.Fault)
-            std::rethrow_exception(slot.Fault);
+    const int workers = threads > 0 ? threads : SweepThreads();
+    std::vector<Model> own(static_cast<std::size_t>(workers), m); // each thread's copy
+    std::vector<SweepSlot> slots(sweep.Samples.size());
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        slots[k].Sample = sweep.Samples[k];
+
+    OrderedWork work;
+    work.Last = SweepLimitKmh;
+    work.Proceed = [&](int taken) { return !progress || progress(taken); };
+    work.Work = [&](int k, int thread, const ItemWanted& wanted) {
+        SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+        const SolveSetup setup{classic ? &*classic : nullptr, &wanted};
+        slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
+                            SweepAirSpeedAt(k), slot.Sample, nullptr);
+        return slot.Solved && EndsSweep(k, slot.Sample);
+    };
+    work.Take = [&](int k) {
+        const SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+        const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)] = slot.Sample;
+        sweep.Count = k;
+        KeepCoefficients(m.Propeller, slot.Working);
+        if (!slot.Solved)
+            return; // its fault follows
         if (s.Current > sweep.CurrentMax)
             sweep.CurrentMax = s.Current;
         if (s.Thrust > sweep.ThrustMax)
             sweep.ThrustMax = s.Thrust;
-        if (EndsSweep(k, s))
-            break;
-    }
+    };
+    sweep.Cancelled = RunInOrder(work, workers).Cancelled;
 }
 
 } // namespace skyvane

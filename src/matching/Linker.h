@@ -51,15 +51,22 @@ struct Sweep {
     int Count = 0;
     double CurrentMax = 0; // largest sample values, the last sample included
     double ThrustMax = 0;
+    bool Cancelled = false; // by the progress callback, after Count samples
 };
+
+// Called on the calling thread before each sample is taken, with the samples taken so far (0, 1,
+// 2, ... in order); false cancels the sweep there. It must not change the model.
+using SweepProgress = std::function<bool(int done)>;
+
+// One thread per core, up to eight.
+int SweepThreads();
 
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
 // sample that ends the sweep is kept too. The samples are independent (each solves at its own air
-// speed from the same model), so they are solved on all cores; what the sweep leaves (samples,
-// count, maxima, the propeller's working coefficients, a fault with the samples before it) is
-// exactly what solving them one after another leaves. `progress(samples done so far)` is called
-// on the calling thread before each sample is taken, with 0, 1, 2, ... in order; it must not
-// change the model.
-void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress = {});
+// speed from the same model), so they are solved on `threads` threads (0: SweepThreads()), each
+// on its own copy of the model; what the sweep leaves (samples, count, maxima, the propeller's
+// working coefficients, a fault with the samples before it, a cancellation) is exactly what
+// solving them one after another on one thread leaves.
+void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress = {}, int threads = 0);
 
 } // namespace skyvane

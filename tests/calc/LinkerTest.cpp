@@ -310,6 +310,7 @@ TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
     SweepAirSpeed(m, sweep, [&](int samples) {
         done.push_back(samples);
         EXPECT_EQ(sweep.Count, samples); // nothing solved yet for the next sample
+        return true;
     });
     ASSERT_EQ(int(done.size()), sweep.Count);
     for (int k = 0; k < sweep.Count; ++k)
@@ -321,4 +322,32 @@ TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
     ASSERT_EQ(plain.Count, sweep.Count);
     EXPECT_EQ(plain.Samples[std::size_t(plain.Count)].Current,
               sweep.Samples[std::size_t(sweep.Count)].Current);
+}
+
+TEST(SweepAirSpeed, ProgressThatSaysNoCancelsAfterTheSamplesDone)
+{
+    Model m = StartUpModel();
+    Sweep whole;
+    SweepAirSpeed(m, whole);
+    ASSERT_GT(whole.Count, 10);
+    EXPECT_FALSE(whole.Cancelled);
+
+    Sweep cut;
+    SweepAirSpeed(m, cut, [](int done) { return done < 10; });
+    EXPECT_TRUE(cut.Cancelled);
+    EXPECT_EQ(cut.Count, 10);
+    double currentMax = 0, thrustMax = 0;
+    for (std::size_t k = 1; k <= 10; ++k) {
+        EXPECT_EQ(cut.Samples[k].Thrust, whole.Samples[k].Thrust) << k;
+        currentMax = std::max(currentMax, cut.Samples[k].Current);
+        thrustMax = std::max(thrustMax, cut.Samples[k].Thrust);
+    }
+    EXPECT_EQ(cut.CurrentMax, currentMax);
+    EXPECT_EQ(cut.ThrustMax, thrustMax);
+    EXPECT_LT(cut.ThrustMax, whole.ThrustMax); // the sweep's peak thrust lies further on
+
+    // The next sweep starts afresh.
+    SweepAirSpeed(m, cut);
+    EXPECT_FALSE(cut.Cancelled);
+    EXPECT_EQ(cut.Count, whole.Count);
 }

@@ -55,6 +55,7 @@ void TForm9::SweepAirSpeed()
         const platform::ShownDuring shown(*Panel2);
         skyvane::SweepAirSpeed(model_, Samples, [this](int done) {
             ProgressBar1->SetPosition(static_cast<int>(Trunc(done * 0.5)));
+            return true;
         });
     }
     CurrentAxis = ScaledAxis(Samples.CurrentMax);
