@@ -104,6 +104,9 @@ class TForm1 : public platform::Form {
     QAction* MomentumTheory;
     platform::Label* TheoryNote;
 
+    // The thrust unit button's caption while it is up.
+    static constexpr const char* ThrustNewtons = "N       ";
+
     // The file names the propeller dialogs start at.
     QString OpenFileName;
     QString SaveFileName = "Prop1";
