@@ -118,6 +118,9 @@ class TForm1 : public platform::Form {
     void BuildFoilTab();
     void BuildAirTab();
     void BuildPanel();
+    void BuildSpeedRows(QWidget* panel);
+    void BuildResultRows(QWidget* panel);
+    void BuildUnitButtons(QWidget* panel);
     void BuildMenu();
 
     void ReadInputs();

@@ -294,13 +294,31 @@ void TForm1::BuildAirTab()
     Edit8->OnDblClick = [this] { Edit8DblClick(); };
 }
 
+// The right-hand panel: the speeds above, the tip-speed gauge and the model's note, the results
+// with their units below.
 void TForm1::BuildPanel()
 {
     Panel1 = Make<platform::Panel>(client(), "Panel1");
     Panel1->SetBounds(299, 1, 220, 272);
     QWidget* t = Panel1->widget();
+    BuildSpeedRows(t);
 
-    // Air speed and speed: caption, arrows left of the box, hints that say the units.
+    Gauge1 = Make<platform::PieGauge>(t, "Gauge1", 200, 340, 200);
+    Gauge1->SetBounds(170, 70, 36, 36);
+    Gauge1->SetHint("Tip speed > Mach 0.7 @ Sea Level");
+    Gauge1->SetVisible(false);
+    TheoryNote = AddLabel(t, "Momentum Theory", 10, 74, 150, 0, "TheoryNote");
+    TheoryNote->SetHint("Figures from blade element momentum theory (Options)");
+    TheoryNote->SetFontColor(QColor(0, 0, 128));
+    TheoryNote->SetVisible(false);
+
+    BuildResultRows(t);
+    BuildUnitButtons(t);
+}
+
+// Air speed and speed: caption, arrows left of the box, hints that say the units.
+void TForm1::BuildSpeedRows(QWidget* t)
+{
     auto speedRow = [](const char* caption, const char* hint, const char* edit, const char* upDown,
                        int y) {
         return platform::SpinRow{.Caption = caption,
@@ -341,16 +359,10 @@ void TForm1::BuildPanel()
     const platform::SpinRowControls rpm = AddSpinRow(t, speeds[1]);
     Edit10 = rpm.Box;
     UpDown7 = rpm.Spin;
+}
 
-    Gauge1 = Make<platform::PieGauge>(t, "Gauge1", 200, 340, 200);
-    Gauge1->SetBounds(170, 70, 36, 36);
-    Gauge1->SetHint("Tip speed > Mach 0.7 @ Sea Level");
-    Gauge1->SetVisible(false);
-    TheoryNote = AddLabel(t, "Momentum Theory", 10, 74, 150, 0, "TheoryNote");
-    TheoryNote->SetHint("Figures from blade element momentum theory (Options)");
-    TheoryNote->SetFontColor(QColor(0, 0, 128));
-    TheoryNote->SetVisible(false);
-
+void TForm1::BuildResultRows(QWidget* t)
+{
     const struct {
         platform::Edit** edit;
         const char* name;
@@ -378,7 +390,11 @@ void TForm1::BuildPanel()
     Edit11->SetBold();
     Edit14->SetFrame(false);
     Edit14->SetColor(platform::ButtonFace());
+}
 
+// The unit toggles beside the thrust and the power, and the fixed units of torque and efficiency.
+void TForm1::BuildUnitButtons(QWidget* t)
+{
     ThrustUnitGroup.AllowAllUp = true;
     PowerUnitGroup.AllowAllUp = true;
     const struct {
