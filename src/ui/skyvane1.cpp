@@ -55,11 +55,10 @@ DeviceKind TForm1::Device() const
 
 int TForm1::PressedStyle() const
 {
-    const platform::SpeedButton* styles[] = {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
-                                             SpeedButton7};
-    for (int i = 0; i < BladeStyleCount; ++i)
+    const std::vector<platform::SpeedButton*>& styles = StyleGroup.Buttons;
+    for (std::size_t i = 0; i < styles.size(); ++i)
         if (styles[i]->Down())
-            return i + 1;
+            return static_cast<int>(i) + 1;
     return 1;
 }
 
@@ -474,10 +473,8 @@ void TForm1::Open1Click()
     UpDown1->SetPosition(spin(r.Blades));
     UpDown2->SetPosition(spin(r.DiameterMm));
     UpDown3->SetPosition(spin(r.WidthMm));
-    platform::SpeedButton* styles[] = {SpeedButton3, SpeedButton4, SpeedButton5, SpeedButton6,
-                                       SpeedButton7};
     if (r.Style >= 1 && r.Style <= BladeStyleCount)
-        styles[r.Style - 1]->SetDown(true);
+        StyleGroup.Buttons[static_cast<std::size_t>(r.Style - 1)]->SetDown(true);
     UpDown4->SetPosition(spin(r.PitchMm));
     TrackBar1->SetPosition(r.TipPct);
     Edit5->SetNumber(PitchMm(TrackBar1->Position()));
