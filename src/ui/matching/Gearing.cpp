@@ -4,11 +4,10 @@
 #include "ui/matching/Gearing.h"
 
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "matching/Linker.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
-
-#include <memory>
 
 namespace skyvane::ui {
 
@@ -91,7 +90,7 @@ void TForm5::EngageBoth(QString& speed, QString& torque)
     }
     // One level deeper while this solve and its writes run, left however they end.
     ++chainDepth_;
-    const std::unique_ptr<int, void (*)(int*)> level(&chainDepth_, [](int* depth) { --*depth; });
+    const ScopeExit level([this] { --chainDepth_; });
     const int solve = ++chainSolves_;
     const platform::BusyCursor busy(platform());
     OperatingPoint point;
