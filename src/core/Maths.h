@@ -84,8 +84,9 @@ void PropellerPerformance(PropellerState& p, double RevsPerSec, double AirSpeed,
 
 // One blade's sums of thrust and torque over the stations of a prepared propeller, added to T
 // and Q station by station, faulting at the station where a value goes non-finite. The prepared
-// PropellerPerformance reaches the same sums faster in passes over all stations, where the
-// processor overlaps the stations' library calls, and falls back on this for the fault.
+// PropellerPerformance reaches the same sums in passes over all stations, a quarter faster as the
+// processor overlaps the stations' library calls (bench: BM_IntegrateInOrder), and falls back on
+// this for the fault; SameBits.IntegrationInPasses* holds the two equal bit for bit.
 void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double RevsPerSec,
                       double AirSpeed, double& T, double& Q);
 
@@ -106,13 +107,15 @@ struct StationReading {
 inline constexpr double GaugeThreshold = 230; // [m/s], Mach 0.7 at sea level
 
 // Sets FixedReynolds from the flow at station 5..100. The rotational speed used is half the one
-// BladeElement sees at that station (pi, not 2*pi). That is deliberate: the built-in polars and
-// the reference figures were matched with this number, so changing it would shift every result.
-// The tip-speed warning is another matter: it is there to warn of compressibility, so it follows
-// the true speed of the tip, sqrt(V^2 + (pi D n)^2), whichever station the Reynolds number is for.
+// BladeElement sees at that station (pi, not 2*pi). That is deliberate: the built-in polars were
+// matched with this number and every figure is computed with it, so changing it would shift them
+// all. The tip-speed warning is another matter: it is there to warn of compressibility, so it
+// follows the true speed of the tip, sqrt(V^2 + (pi D n)^2), whichever station the Reynolds number
+// is for.
 StationReading StationReynolds(PropellerState& p, int Station);
 
-// Integrates at the record's own speeds into Thrust, Torque, Power, Efficiency.
+// Integrates at the record's own speeds into Thrust, Torque, Power, Efficiency; a fault leaves
+// those assigned before it with their new values.
 void Integrate(PropellerState& p);
 
 // The main window's recalculation without a window: inputs, integration, the Reynolds number at

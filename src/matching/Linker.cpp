@@ -20,9 +20,9 @@ namespace {
 // windows' spin ranges (30000 RPM per volt, 3000 V) keep that speed below 9e7 RPM, and the
 // slowest such search takes under 200,000 iterations, about a second. A motor that spins faster
 // (a typed or filed voltage of 1e11 V, a negative no-load current) would climb for hours, so it is
-// refused before the first step; 1e8 leaves every motor the windows can set up searching as
-// before. A negative resistance lets the trial speed climb past any no-load speed: the same
-// ceiling stops that climb.
+// refused before the first step; 1e8 leaves every motor the windows can set up to be searched. A
+// negative resistance lets the trial speed climb past any no-load speed: the same ceiling stops
+// that climb.
 constexpr double SearchCeilingRpm = 1e8;
 
 // Backstop for whatever the rules above miss. Below the ceiling the climb takes at most 200,000
@@ -40,13 +40,11 @@ void RefuseUnendingSearch(const Model& m)
 }
 
 // The last integrations of one solve, by propeller speed. The halving search often steps back onto
-// a speed it has tried (one integration in eight with the start values), a few iterations back,
-// far fewer than are kept here; a speed no longer kept is integrated again. The air speed and the
-// prepared propeller stay the same through a solve and the integration is a function of its
-// arguments alone, so it would give the same figures and leave the same working coefficients again,
-// and it cannot fault where it did not fault before. Speeds are compared with ==: they are finite
-// (the solver checks them), and the only distinct finite values that compare equal, 0 and -0, never
-// get here (the integration faults at a speed of 0).
+// a speed it tried a few iterations before (one integration in eight with the start values). Within
+// a solve the integration depends on that speed alone, so a kept one stands for integrating again
+// (SameBits.SolvesOverPropellersMotorsAndGearRatios works every step afresh to hold that). Speeds
+// are compared with ==: they are finite (the solver checks them), and 0 and -0, the only distinct
+// values that compare equal, never get here (the integration faults at a speed of 0).
 class RecentIntegrations {
   public:
     struct Entry {
@@ -179,8 +177,7 @@ bool EndsSweep(int k, const OperatingPoint& s)
 
 // One sample, solved on any thread.
 struct SweepSlot {
-    // Starts as the sample's contents before the sweep: a solve that faults writes part of it, and
-    // the rest keeps what it held, as in a sweep solving in place.
+    // Starts as the sample before the sweep: a solve that faults writes only part of it.
     OperatingPoint Sample;
     WorkingCoefficients Working;
     bool Solved = false;

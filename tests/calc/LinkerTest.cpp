@@ -223,7 +223,7 @@ TEST(SolveOperatingPoint, ClimbWithoutANoLoadSpeedStopsAtTheCeiling)
     EXPECT_LE(r.trace.back().TrialRpm, 1e8 + 500);
 }
 
-TEST(SolveOperatingPoint, WindowRangeExtremesSearchAsBefore)
+TEST(SolveOperatingPoint, WindowRangeExtremesAreSearchedNotRefused)
 {
     // The fastest motor the motor and battery windows' spin ranges set up (30000 RPM per volt at
     // 3000 V) behind the gearing window's lowest ratio: the slowest search they can start.
@@ -239,8 +239,7 @@ TEST(SolveOperatingPoint, WindowRangeExtremesSearchAsBefore)
     EXPECT_LT(s.MotorRpm, noLoad);
     EXPECT_GT(s.Thrust, 0);
     EXPECT_NEAR(s.trace.back().MotorTorque, s.trace.back().PropellerTorqueAtMotor, 1e-4);
-    // The whole climb in steps of 500 RPM up to the first turn (or the balance), as the search
-    // always ran.
+    // The whole climb in steps of 500 RPM up to the first turn (or the balance).
     const auto turn = std::find_if(s.trace.begin(), s.trace.end(), [](const SolveStep& step) {
         return step.MotorTorque < step.PropellerTorqueAtMotor;
     });
