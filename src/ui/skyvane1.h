@@ -83,7 +83,8 @@ class TForm1 : public platform::Form {
     void Help2Click();
     void About1Click();
 
-    // Controls, named as the program's documentation names them.
+    // The controls; each widget's objectName is its name here, which tests and the picture run
+    // find it by.
     QTabWidget* PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *GroupBox2;
     platform::Panel* Panel1;
