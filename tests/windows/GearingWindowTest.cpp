@@ -240,10 +240,9 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
         point.Code = SolveCode::Matched;
     };
     Click(gearing->SpeedButton2);
-    EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);
-    const QString last = ui::TForm5::ChainDepthLimit % 2 ? "6000" : "7000";
-    EXPECT_EQ(MainRpm(), last);
-    EXPECT_EQ(MotorText("Edit9"), last);
+    EXPECT_EQ(solves, 32);        // the limit, stated here as a number so that a changed one shows
+    EXPECT_EQ(MainRpm(), "7000"); // the 32nd solve's
+    EXPECT_EQ(MotorText("Edit9"), "7000");
     EXPECT_EQ(Output("Edit3"), "  Engaged");
     EXPECT_EQ(Output("Edit4"), "  Engaged");
     EXPECT_FALSE(services.Busy);
@@ -253,7 +252,7 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
     solves = 0;
     Click(gearing->SpeedButton2); // up
     Click(gearing->SpeedButton2); // down again
-    EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);
+    EXPECT_EQ(solves, 32);
 }
 
 // No balance: the message box takes the focus, which lets "Both" go; the outputs say so and
