@@ -53,16 +53,21 @@ void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
 }
 BENCHMARK(BM_PropellerPerformanceAutoReynolds);
 
-// The integration the solver runs: the same propeller prepared once.
-void BM_PropellerPerformancePrepared(benchmark::State& state)
-{
+// The start-up propeller prepared once, as the solver prepares it.
+struct Prepared {
     const PropellerState p = StartUp();
     const ClassicPropeller prepared = PrepareClassic(p);
     WorkingCoefficients working;
     PropellerFigures figures;
+};
+
+// The integration the solver runs.
+void BM_PropellerPerformancePrepared(benchmark::State& state)
+{
+    Prepared c;
     for (auto _ : state) {
-        PropellerPerformance(prepared, working, p.RevsPerSec, p.AirSpeed, figures);
-        benchmark::DoNotOptimize(figures);
+        PropellerPerformance(c.prepared, c.working, c.p.RevsPerSec, c.p.AirSpeed, c.figures);
+        benchmark::DoNotOptimize(c.figures);
     }
 }
 BENCHMARK(BM_PropellerPerformancePrepared);
@@ -71,15 +76,12 @@ BENCHMARK(BM_PropellerPerformancePrepared);
 // above saves, and the reason it is kept.
 void BM_IntegrateInOrder(benchmark::State& state)
 {
-    const PropellerState p = StartUp();
-    const ClassicPropeller prepared = PrepareClassic(p);
-    WorkingCoefficients working;
-    PropellerFigures figures;
+    Prepared c;
     for (auto _ : state) {
         double T = 0, Q = 0;
-        IntegrateInOrder(prepared, working, p.RevsPerSec, p.AirSpeed, T, Q);
-        PropellerTotals(T, Q, p.BladeCount, p.RevsPerSec, p.AirSpeed, figures);
-        benchmark::DoNotOptimize(figures);
+        IntegrateInOrder(c.prepared, c.working, c.p.RevsPerSec, c.p.AirSpeed, T, Q);
+        PropellerTotals(T, Q, c.p.BladeCount, c.p.RevsPerSec, c.p.AirSpeed, c.figures);
+        benchmark::DoNotOptimize(c.figures);
     }
 }
 BENCHMARK(BM_IntegrateInOrder);
