@@ -71,11 +71,12 @@ struct Faulting {
     }
 };
 
+// Notes with & rather than &&: no branch in the passes, which would cost them their speed.
 struct Noting {
     bool AllFinite = true;
     double Value(double value)
     {
-        AllFinite = AllFinite && std::isfinite(value);
+        AllFinite &= std::isfinite(value);
         return value;
     }
     // Div faults exactly when the numerator or the quotient is not finite: a zero denominator
@@ -83,7 +84,8 @@ struct Noting {
     double Quotient(double numerator, double denominator)
     {
         const double quotient = numerator / denominator;
-        AllFinite = AllFinite && std::isfinite(numerator) && std::isfinite(quotient);
+        AllFinite &= std::isfinite(numerator);
+        AllFinite &= std::isfinite(quotient);
         return quotient;
     }
 };
@@ -126,18 +128,13 @@ void LookUp(const ClassicPropeller& c, FoilWorkArea& own, double W2, double alph
         FoilCoefficients(c.Polar, alpha, lift, drag);
 }
 
-// One blade's thrust and torque on station i from the section's coefficients; nothing inside the
-// spinner. A free propeller's lift falls off towards the tip by exp(-CDi / (1 - r/R)), with the
-// induced drag CDi = CL^2 / (pi * aspect ratio) added to the profile drag.
+// One blade's thrust and torque on station i (outside the spinner) from the section's
+// coefficients. A free propeller's lift falls off towards the tip by exp(-CDi / (1 - r/R)), with
+// the induced drag CDi = CL^2 / (pi * aspect ratio) added to the profile drag.
 template <class Check>
 void Forces(Check& check, const ClassicPropeller& c, int i, const Angles& angles, double W2,
             double CL, double CD, double& dT, double& dQ)
 {
-    if (i <= c.SpinnerStations) {
-        dT = 0;
-        dQ = 0;
-        return;
-    }
     const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
     double CDi = 0;
     double F = 1;
@@ -164,7 +161,12 @@ void Element(const ClassicPropeller& c, int i, FoilWorkArea& own, WorkingCoeffic
     const Angles angles = AnglesAt(s, wind.Ratio);
     LookUp(c, own, wind.Squared, angles.Attack, working.Lift, working.Drag);
     working.Written = true;
-    Forces(check, c, i, angles, wind.Squared, working.Lift, working.Drag, dT, dQ);
+    if (i > c.SpinnerStations) {
+        Forces(check, c, i, angles, wind.Squared, working.Lift, working.Drag, dT, dQ);
+    } else {
+        dT = 0;
+        dQ = 0;
+    }
 }
 
 // The same steps in passes over all stations: each pass makes one kind of library call for every
