@@ -111,8 +111,7 @@ int Motor(const std::vector<std::string>& args, std::ostream& out,
             ApplyMotorOption(drive, o);
     }
     MotorPoint point;
-    MotorAtRpm(drive.Motor, drive.Circuit, point.Rpm, point.Current, point.Torque, rpm,
-               point.InputPower, point.Efficiency);
+    MotorAtRpm(drive.Motor, drive.Circuit, rpm, point);
     WriteMotorPoint(out, point, json);
     return 0;
 }
@@ -150,8 +149,7 @@ int Solve(const std::vector<std::string>& args, std::ostream& out,
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     OperatingPoint point;
-    SolveOperatingPoint(m, point.Current, point.MotorRpm, point.PropRevsPerSec,
-                        m.Propeller.AirSpeed, point.Thrust, point.Efficiency, point.Code);
+    SolveOperatingPoint(m, m.Propeller.AirSpeed, point);
     WriteOperatingPoint(out, point, setup.Json);
     return 0;
 }

@@ -48,9 +48,15 @@ struct PropellerState {
     PropellerTheory Theory = PropellerTheory::Classic;
     // A measured blade for the momentum model, replacing planform, width and pitch; empty: none.
     BladeGeometry Geometry;
+};
 
-    // The lookup's merged polar, kept between calls; see FoilCoefficients.
-    FoilWorkArea Foil;
+// What an integration gives for the whole propeller. The routines that fill it assign the fields
+// in this order, so a fault leaves those before it with their new values.
+struct PropellerFigures {
+    double Thrust = 0;     // [N]
+    double Torque = 0;     // [N*m]
+    double Power = 0;      // [W], shaft power absorbed
+    double Efficiency = 0; // [%], thrust power over shaft power
 };
 
 // The main window's inputs, as the integer positions of its controls.

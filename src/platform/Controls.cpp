@@ -49,8 +49,8 @@ int Clamp16(int value, int min, int max)
     return std::clamp(value, std::max(min, int(INT16_MIN)), std::min(max, int(INT16_MAX)));
 }
 
-// The original toolkit drew the pressed button sunken on a darker ground; Qt's own styles barely
-// tell a checked tool button from a raised one.
+// A button that is down shows sunken on a darker ground, so that the choice made stands out; Qt's
+// own styles barely tell a checked tool button from a raised one.
 constexpr const char* SpeedButtonStyle =
     "QToolButton { border: 1px solid #8c8c8c; border-radius: 2px; background: #eeeeee; }"
     "QToolButton:hover { background: #f6f6f6; }"

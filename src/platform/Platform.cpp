@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include "core/Faults.h"
+#include "core/ScopeExit.h"
 #include "platform/Form.h"
 
 #include <QApplication>
@@ -18,13 +19,12 @@ namespace {
 
 constexpr const char* OutsideProperty = "skyvaneOutside";
 
-struct DepthScope {
-    int& depth;
-    explicit DepthScope(int& d) : depth(d) { ++depth; }
-    ~DepthScope() { --depth; }
-    DepthScope(const DepthScope&) = delete;
-    DepthScope& operator=(const DepthScope&) = delete;
-};
+// One level deeper for as long as the returned guard lives.
+auto Deeper(int& depth)
+{
+    ++depth;
+    return ScopeExit([&depth] { --depth; });
+}
 
 } // namespace
 
@@ -35,14 +35,14 @@ void Platform::Dispatch(const Handler& handler)
     if (!handler)
         return;
     if (depth_ > 0) {
-        DepthScope nested(depth_);
+        const auto nested = Deeper(depth_);
         handler();
         return;
     }
     // Outermost: nothing may escape into Qt's event loop.
     QString message;
     {
-        DepthScope outermost(depth_);
+        const auto outermost = Deeper(depth_);
         try {
             handler();
         } catch (const Fault& fault) {
@@ -61,11 +61,7 @@ template <class R> R Platform::FreshLevel(const std::function<R()>& dialog)
 {
     const int suspended = depth_;
     depth_ = 0;
-    struct Restore {
-        int& depth;
-        int value;
-        ~Restore() { depth = value; }
-    } restore{depth_, suspended};
+    const ScopeExit restore([this, suspended] { depth_ = suspended; });
     return dialog();
 }
 

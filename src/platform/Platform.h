@@ -1,7 +1,7 @@
 #pragma once
-// The application's stand-in for the window toolkit's global services: the error dispatch of
-// user events, which window of the program is active, the dialogs, help, the busy cursor, the
-// help file setting and the program's title.
+// The window toolkit's services for the whole program: the error dispatch of user events, which
+// window of the program is active, the dialogs, help, the busy cursor, the help file setting and
+// the program's title.
 
 #include "platform/Services.h"
 
@@ -69,7 +69,7 @@ class Platform {
     Handler Quit;
 
     // Marks a top-level window that is not one of the program's windows for activation purposes
-    // (the help viewer stands in for a separate help program).
+    // (the help viewer: reading help and coming back changes no window's activation).
     static void MarkOutside(QWidget* window);
     static bool IsOutside(const QWidget* window);
 

@@ -568,7 +568,7 @@ TEST_F(PlatformTest, AnotherApplicationTakingTheFocusIsNoDeactivation)
     EXPECT_TRUE(form.log.empty());
     EXPECT_EQ(platform.ActiveForm(), &form);
 
-    QWidget helpViewer; // stands outside the program's windows, like a help program
+    QWidget helpViewer; // stands outside the program's windows, as the help viewer does
     Platform::MarkOutside(&helpViewer);
     helpViewer.show();
     QApplication::setActiveWindow(&helpViewer);

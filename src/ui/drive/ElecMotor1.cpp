@@ -7,6 +7,7 @@
 #include "core/Faults.h"
 #include "core/NumberText.h"
 #include "core/ResultText.h"
+#include "core/ScopeExit.h"
 #include "files/DataFiles.h"
 #include "ui/charts/ElecMotor2.h"
 #include "ui/charts/ElecMotor3.h"
@@ -26,16 +27,11 @@ const QString SaveFilter = "Electric Motor data          ( *.md )|*.md|All Files
 
 // Holds the boxes' handlers off while a refresh writes the boxes, and lets them go however the
 // refresh ends, a fault included.
-class Refreshing {
-  public:
-    explicit Refreshing(int& guard) : guard_(guard) { guard_ = 1; }
-    ~Refreshing() { guard_ = 0; }
-    Refreshing(const Refreshing&) = delete;
-    Refreshing& operator=(const Refreshing&) = delete;
-
-  private:
-    int& guard_;
-};
+auto Refreshing(int& guard)
+{
+    guard = 1;
+    return ScopeExit([&guard] { guard = 0; });
+}
 
 } // namespace
 
@@ -73,7 +69,7 @@ void TForm6::MotorReadEdits()
 
 void TForm6::MotorRefresh()
 {
-    const Refreshing refreshing(EditGuard);
+    const auto refreshing = Refreshing(EditGuard);
     Edit1->SetNumber(RoundToDecimals(m_.NoLoadCurrent, 1));
     UpDown1->SetPosition(PositionOf(RoundHalfEven(Number(*Edit1) * 10)));
     Edit2->SetNumber(RoundHalfEven(m_.NoLoadRpm));
@@ -94,12 +90,9 @@ void TForm6::MotorRefresh()
 void TForm6::MotorRecalculate()
 {
     MotorRefresh();
-    double resultRpm = 0;
-    MotorAtRpm(m_, c_, resultRpm, m_.OperatingCurrent, m_.OperatingTorque, m_.OperatingRpm,
-               m_.OperatingInputPower, m_.OperatingEfficiency);
-    m_.OperatingRpm = RoundHalfEven(resultRpm);
+    m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_));
     {
-        const Refreshing refreshing(EditGuard);
+        const auto refreshing = Refreshing(EditGuard);
         // The arrows stop at their range, the box does not: it shows the speed the results
         // below belong to, also beyond the arrows' end.
         UpDown9->SetPosition(PositionOf(m_.OperatingRpm));
