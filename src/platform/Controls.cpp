@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace skyvane::platform {
 
@@ -347,7 +348,7 @@ Edit::Edit(Form& form, QWidget* parent, const QString& name)
 {
     // Only the user's edits come through this signal; changes from code call the handler
     // themselves, synchronously.
-    QObject::connect(widget_, &QLineEdit::textEdited, widget_, [this] { Fire(OnChange); });
+    QObject::connect(widget_, &QLineEdit::textEdited, widget_, [this] { RunChange(); });
     new EventHook(widget_, [this](QEvent* event) {
         if (IsExit(event))
             Fire(OnExit);
@@ -391,6 +392,21 @@ void Edit::SetText(const QString& text)
     if (widget_->isReadOnly() || !widget_->hasFocus())
         widget_->setCursorPosition(0);
     HintWholeText();
+    RunChange();
+}
+
+void Edit::RunChange()
+{
+    if (changing_ >= ChangeDepthLimit) {
+        const QString window = widget_->window()->windowTitle();
+        throw ChangeLoop(QStringLiteral("The box %1 of the window \"%2\" kept changing itself; the "
+                                        "change was stopped after %3 rounds.")
+                             .arg(widget_->objectName(), window)
+                             .arg(ChangeDepthLimit)
+                             .toStdString());
+    }
+    ++changing_;
+    const std::unique_ptr<int, void (*)(int*)> leaving(&changing_, [](int* depth) { --*depth; });
     Fire(OnChange);
 }
 

@@ -5,6 +5,8 @@
 #include "platform/Help.h"
 #include "ui/matching/Gearing.h"
 
+#include <QLabel>
+
 #include <functional>
 #include <set>
 #include <utility>
@@ -126,6 +128,70 @@ TEST_F(MotorWindow, CurrentAboveTheStalledMotorsIsLimitedThenShownToOneDecimal)
     // Taken back as 51.4 A: the speed at which the motor draws it, 2065 * (7.2 - 51.4 * 0.14).
     EXPECT_EQ(MotorText("Edit9"), "8");
     EXPECT_NEAR(m->OperatingCurrent, 51.4, 1e-9);
+}
+
+// No current lies between the no-load current and what the battery drives through the
+// resistances: the two limits of the current box would undo each other for ever. The battery's
+// limit holds, the motor stands, and the window says why.
+TEST_F(MotorWindow, ABatteryThatCannotDriveTheNoLoadCurrentSettlesAndSaysSo)
+{
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* limit; // the battery's limit, which reached the current box on the way
+    } cases[] = {
+        // 59 A no-load current, typed key by key, with 7.2 V over 0.14 ohm: 51.43 A at most.
+        {"no-load current typed", [this] { TypeInto(MotorBox("Edit1"), "59"); }, "51.4286"},
+        // 10 ohm of wires and controller leave 0.71 A, less than the motor's 1.2 A unloaded.
+        {"wires, then a current",
+         [this] {
+             Find<QAction>(motor->window(), "Resistance1")->trigger();
+             TypeInto(BatteryBox("Edit4"), "10");
+             Activate(motor->window());
+             TypeInto(MotorBox("Edit10"), "5");
+         },
+         "0.7101"},
+    };
+    QLabel* weak = nullptr;
+    QStringList seen;
+    for (const auto& t : cases) {
+        Restart();
+        OpenMotor();
+        weak = Find<QLabel>(motor->window(), "WeakBattery");
+        EXPECT_FALSE(weak->isVisible());
+        seen.clear();
+        QObject::connect(MotorBox("Edit10"), &QLineEdit::textChanged,
+                         [&seen](const QString& text) { seen << text; });
+        t.act();
+        EXPECT_TRUE(services.Messages.empty()) << t.what;
+        EXPECT_EQ(seen.count(t.limit), 1) << t.what;
+        EXPECT_TRUE(weak->isVisible()) << t.what;
+        EXPECT_EQ(weak->text(), "The battery cannot drive the motor's no-load current.");
+        // Unloaded, the motor takes its no-load current, which the battery cannot give.
+        EXPECT_EQ(m->OperatingCurrent, m->NoLoadCurrent) << t.what;
+        EXPECT_EQ(MotorText("Edit10"), QString::number(m->NoLoadCurrent)) << t.what;
+        EXPECT_LT(m->OperatingRpm, 0) << t.what;
+    }
+    // A voltage that drives the no-load current puts the window right: 20 V over 10.14 ohm.
+    Paste(MotorBox("Edit8"), "20");
+    EXPECT_FALSE(weak->isVisible());
+    EXPECT_TRUE(services.Messages.empty());
+}
+
+// A motor file may hold a stall current below the no-load current; no speed then lies between
+// the two limits of the speed box, and the no-load limit alone holds.
+TEST_F(MotorWindow, SpeedSettlesWhenTheStallCurrentIsBelowTheNoLoadCurrent)
+{
+    OpenMotor();
+    MotorRecord r = MotorRecordOf(*m, *c);
+    r.StallCurrent = 1;
+    services.FileAnswers.push_back(WriteBytes("odd.md", EncodeMotor(r)));
+    Find<QAction>(motor->window(), "Open1")->trigger();
+    ASSERT_EQ(m->StallCurrent, 1);
+    Paste(MotorBox("Edit9"), "20000"); // above the no-load speed
+    EXPECT_TRUE(services.Messages.empty());
+    EXPECT_EQ(MotorText("Edit9"), "14521"); // trunc(2065 * (7.2 - 1.2 * 0.14))
+    EXPECT_EQ(m->OperatingRpm, 14521);
 }
 
 TEST_F(MotorWindow, ArrowsWriteTheirBoxes)

@@ -295,6 +295,44 @@ TEST_F(PlatformTest, FaultIsCaughtOnceAtTheOutermostHandler)
     EXPECT_TRUE(after);
 }
 
+// Two boxes whose handlers set each other, each to the text the other undoes: left alone the
+// chain would nest until the stack ran out. The net stops it with one message, and both boxes work
+// again afterwards.
+TEST_F(PlatformTest, HandlersThatKeepSettingEachOtherAreStoppedWithAMessage)
+{
+    int runs = 0;
+    form.edit->OnChange = [&] {
+        ++runs;
+        form.other->SetText(form.edit->Text() == "1" ? "low" : "high");
+    };
+    form.other->OnChange = [&] { form.edit->SetText(form.other->Text() == "low" ? "2" : "1"); };
+    Activate(form.window());
+    TypeInto(form.edit->widget(), "1");
+    EXPECT_EQ(runs, ChangeDepthLimit); // the typed run and the ones nested inside it
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text,
+              "The box Edit of the window \"Test\" kept changing itself; the change was stopped "
+              "after 64 rounds.");
+    EXPECT_FALSE(platform.InsideHandler());
+
+    // A chain that settles within the limit runs whole, again and again.
+    int settling = 0;
+    form.other->OnChange = nullptr;
+    form.edit->OnChange = [&] {
+        ++settling;
+        const int value = form.edit->Text().toInt();
+        if (value < 40)
+            form.edit->SetText(QString::number(value + 1)); // 39 runs inside the typed one
+    };
+    for (int round = 0; round < 3; ++round) {
+        settling = 0;
+        TypeInto(form.edit->widget(), "1");
+        EXPECT_EQ(settling, 40);
+        EXPECT_EQ(form.edit->Text(), "40");
+    }
+    EXPECT_EQ(services.Messages.size(), 1u);
+}
+
 TEST_F(PlatformTest, AFaultIsShownOverTheProgramsActiveWindow)
 {
     const auto fault = [] { throw ArithmeticFault("Floating point division by zero"); };
