@@ -2,6 +2,7 @@
 
 #include "core/Faults.h"
 #include "files/Real48.h"
+#include "files/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -17,8 +18,6 @@
 namespace skyvane {
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 void PutInt32(Bytes& out, std::int32_t value)
 {
@@ -140,9 +139,7 @@ int SpinPosition(std::int32_t record, int min, int max)
 
 Bytes ReadFileHead(const std::string& path, std::size_t size)
 {
-    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw FileError("Cannot open file " + Quoted(path) + ": " + SystemReason());
+    const FileHandle file = OpenRegularFile(path);
     Bytes bytes(size);
     const std::size_t got = std::fread(bytes.data(), 1, size, file.get());
     if (got < size) {

@@ -15,6 +15,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace skyvane;
 using namespace skyvane::cli;
 
@@ -266,4 +268,29 @@ TEST(Cli, FilesFeedTheCommandsAndShowPrintsThem)
     EXPECT_THROW(skyvane::cli::Run({"show", TempPath("notes.txt")}, out), ArgumentError);
     for (const auto& f : {pd, md, shortFile})
         std::filesystem::remove(f);
+}
+
+// A named pipe named anywhere a file is read ends the command at once with one line, as the
+// windows refuse it: nothing waits for a writer that never comes.
+TEST(Cli, ANamedPipeIsRefusedWhereverAFileIsRead)
+{
+    const std::string pipe = TempPath("pipe.pd");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string says =
+        "skyvane-cli: Cannot open file '" + pipe + "': it is a named pipe, not a regular file\n";
+    const std::vector<std::string> commands[] = {
+        {"show", pipe},
+        {"prop", "--prop-file", pipe},
+        {"solve", "--motor-file", pipe},
+        {"prop", "--model", "momentum", "--geometry", pipe},
+        {"compare", "--measured", pipe},
+    };
+    for (const auto& args : commands) {
+        std::ostringstream out, err;
+        EXPECT_EQ(Main(args, out, err), 2) << args[1];
+        EXPECT_EQ(err.str(), says) << args[1];
+        EXPECT_EQ(out.str(), "");
+    }
+    std::filesystem::remove(pipe);
 }

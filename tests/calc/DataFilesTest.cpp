@@ -1,12 +1,20 @@
 #include "core/Faults.h"
 #include "files/DataFiles.h"
+#include "files/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace skyvane;
@@ -108,6 +116,63 @@ TEST_F(DataFiles, ShortOrMissingFilesChangeNothingAndNameTheFile)
     }
     EXPECT_THROW(ReadPropellerFile(Path("missing.pd")), FileError);
     EXPECT_THROW(ReadMotorFile(dir.string()), FileError); // a folder is no file
+}
+
+// A named pipe would keep the reader waiting for a writer and a device never ends: every name
+// that is not a regular file is refused at once, with what it is, before anything is read.
+TEST_F(DataFiles, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.md").c_str(), 0600), 0);
+    fs::create_symlink("pipe.md", dir / "to-pipe.md");
+    fs::create_directory(dir / "folder.md");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Path("socket.md");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Were a read to wait on the pipe after all, this lets it go after a while, and the time
+    // taken tells.
+    std::atomic<bool> done{false};
+    std::thread rescue([&done, pipe = Path("pipe.md")] {
+        for (int waited = 0; waited < 300 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    const struct {
+        std::string path;
+        const char* kind;
+    } cases[] = {
+        {Path("pipe.md"), "a named pipe"}, {Path("to-pipe.md"), "a named pipe"},
+        {Path("folder.md"), "a folder"},   {socketPath, "a socket"},
+        {"/dev/zero", "a device"},         {"/dev/null", "a device"},
+    };
+    const std::function<void(const std::string&)> readers[] = {
+        [](const std::string& f) { ReadPropellerFile(f); },
+        [](const std::string& f) { ReadMotorFile(f); },
+        [](const std::string& f) { ReadBatteryFile(f); },
+        [](const std::string& f) { ReadTextFile(f); },
+    };
+    for (const auto& c : cases) {
+        for (const auto& read : readers) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                read(c.path);
+                ADD_FAILURE() << c.path << " was read";
+            } catch (const FileError& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot open file '" + c.path + "': it is " +
+                                                     c.kind + ", not a regular file");
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
+        }
+    }
+    done = true;
+    rescue.join();
+    ::close(listening);
 }
 
 TEST_F(DataFiles, SurplusBytesAndFilesOfAnotherKind)

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include <sys/stat.h>
+
 using namespace skyvane;
 using namespace skyvane::testing;
 
@@ -403,6 +405,58 @@ TEST_F(MotorWindow, ShortFileChangesNothingAndCancelStillRecalculates)
     EXPECT_EQ(app->Platform.ActiveForm(), main);
     EXPECT_EQ(MotorText("Edit8"), "9.6");
     EXPECT_NEAR(m->OperatingCurrent, (9.6 - 14000 / 2065.0) / 0.14, 1e-9);
+}
+
+// What is not a regular file is refused at once with one message, in each window that opens
+// files, and nothing changes: no wait on a named pipe, no endless device read as records.
+TEST_F(MotorWindow, OpenRefusesWhatIsNoRegularFileWithOneMessage)
+{
+    const QString pipe = dir.filePath("pipe.md");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } names[] = {{pipe, "a named pipe"}, {"/dev/zero", "a device"}, {dir.path(), "a folder"}};
+    for (const auto& name : names) {
+        Restart();
+        OpenBattery();
+        const MotorRecord motorBefore = MotorRecordOf(*m, *c);
+        const double cellVoltage = c->CellVoltage;
+        const int blades = main->UpDown1->Position();
+        for (platform::Form* form :
+             {static_cast<platform::Form*>(main), static_cast<platform::Form*>(motor),
+              static_cast<platform::Form*>(battery)}) {
+            services.Messages.clear();
+            Activate(form->window());
+            services.FileAnswers.push_back(name.path);
+            Find<QAction>(form->window(), "Open1")->trigger();
+            QApplication::processEvents(); // the window active again after the message
+            ASSERT_EQ(services.Messages.size(), 1u) << name.kind;
+            EXPECT_EQ(services.Messages[0].Text,
+                      QString("Cannot open file '%1': it is %2, not a regular file")
+                          .arg(name.path, name.kind));
+        }
+        const MotorRecord motorAfter = MotorRecordOf(*m, *c);
+        EXPECT_EQ(EncodeMotor(motorAfter), EncodeMotor(motorBefore)) << name.kind;
+        EXPECT_EQ(c->CellVoltage, cellVoltage);
+        EXPECT_EQ(main->UpDown1->Position(), blades);
+    }
+}
+
+// A motor file of zeros is a file of the right length whose values fault: one Open, one message,
+// also when the window is activated again as the message box closes.
+TEST_F(MotorWindow, AFileThatFaultsGivesOneMessageForOneOpen)
+{
+    OpenMotor();
+    services.FileAnswers.push_back(WriteBytes("zeros.md", Bytes(MotorFileSize, 0)));
+    Find<QAction>(motor->window(), "Open1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, "Invalid floating point operation");
+    // The next visit recalculates again, and says so again.
+    Activate(main->window());
+    Activate(motor->window());
+    EXPECT_EQ(services.Messages.size(), 2u);
 }
 
 TEST_F(MotorWindow, SwitchingBackToTheMainWindowRecalculatesThePropeller)

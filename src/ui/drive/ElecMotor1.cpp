@@ -332,12 +332,12 @@ void TForm6::Open1Click()
     if (const auto r = OpenThroughDialog(OpenFilter, "md", ReadMotorFile))
         ApplyMotorRecord(*r, m_, c_); // as read: no clamps
     // Cancelling the dialog recalculates all the same.
-    MotorRecalculate();
+    eventLatch_.RunAlways([this] { MotorRecalculate(); });
 }
 
 void TForm6::Save1Click()
 {
-    MotorRecalculate();
+    eventLatch_.RunAlways([this] { MotorRecalculate(); });
     SaveThroughDialog(SaveFilter, "md", [this](const std::string& path) {
         WriteMotorFile(path, MotorRecordOf(m_, c_));
     });
