@@ -105,6 +105,7 @@ class Control {
     bool Enabled() const;
 
   protected:
+    // Runs a handler for what Qt tells (a click, a key, the focus leaving): see Form::Deliver.
     void Fire(const Handler& handler);
     Form& form_;
 
@@ -136,7 +137,7 @@ class Edit : public Control {
 
   private:
     void HintWholeText();
-    void RunChange();
+    void RunChange(bool typed);
     QLineEdit* widget_;
     QString wholeTextHint_;
     int changing_ = 0; // how many runs of OnChange are under way, one inside the other

@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 
 namespace skyvane::platform {
 
@@ -45,14 +46,41 @@ void Platform::Dispatch(const Handler& handler)
         DepthScope outermost(depth_);
         try {
             handler();
-        } catch (const Fault& fault) {
-            message = QString::fromStdString(fault.what());
+            RaiseHeld();
         } catch (const std::exception& e) {
             message = QString::fromStdString(e.what());
+        }
+        // A fault held from inside Qt came first; what followed it is of no more interest.
+        if (held_) {
+            try {
+                std::rethrow_exception(std::exchange(held_, nullptr));
+            } catch (const std::exception& e) {
+                message = QString::fromStdString(e.what());
+            }
         }
     }
     if (!message.isEmpty())
         Message(message);
+}
+
+void Platform::Deliver(const Handler& handler)
+{
+    if (depth_ == 0) {
+        Dispatch(handler);
+        return;
+    }
+    try {
+        Dispatch(handler);
+    } catch (...) {
+        if (!held_)
+            held_ = std::current_exception();
+    }
+}
+
+void Platform::RaiseHeld()
+{
+    if (held_)
+        std::rethrow_exception(std::exchange(held_, nullptr));
 }
 
 // The handler that opened the dialog is suspended until the dialog returns; whatever runs in
@@ -64,8 +92,14 @@ template <class R> R Platform::FreshLevel(const std::function<R()>& dialog)
     struct Restore {
         int& depth;
         int value;
-        ~Restore() { depth = value; }
-    } restore{depth_, suspended};
+        std::exception_ptr& held;
+        std::exception_ptr heldBefore;
+        ~Restore()
+        {
+            depth = value;
+            held = heldBefore;
+        }
+    } restore{depth_, suspended, held_, std::exchange(held_, nullptr)};
     return dialog();
 }
 
@@ -141,7 +175,7 @@ void Platform::WaitUntilOnScreen(QWidget* window)
 void Platform::RunDeactivate(Form& form)
 {
     active_ = nullptr;
-    form.Dispatch([&form] { form.FormDeactivate(); });
+    form.Deliver([&form] { form.FormDeactivate(); });
 }
 
 void Platform::WindowActivated(Form& form)
@@ -154,7 +188,7 @@ void Platform::WindowActivated(Form& form)
     if (active_)
         RunDeactivate(*active_);
     active_ = lastActive_ = &form;
-    form.Dispatch([&form] { form.FormActivate(); });
+    form.Deliver([&form] { form.FormActivate(); });
 }
 
 void Platform::WindowDeactivated(Form& form, QWidget* successor)

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -331,6 +332,32 @@ TEST_F(PlatformTest, HandlersThatKeepSettingEachOtherAreStoppedWithAMessage)
         EXPECT_EQ(form.edit->Text(), "40");
     }
     EXPECT_EQ(services.Messages.size(), 1u);
+}
+
+// A window whose showing handler faults, shown from inside a handler: the fault does not pass
+// through Qt's showing, which would leave the window marked shown but never on the screen. Qt
+// finishes, and the fault then abandons the handler that showed the window.
+TEST_F(PlatformTest, AFaultWhileQtShowsAWindowWaitsUntilQtHasFinished)
+{
+    struct FaultingShow : Form {
+        explicit FaultingShow(Platform& p) : Form(p, "Faulting", "Faulting", QSize(100, 80), false)
+        {
+        }
+        void FormShow() override { throw ArithmeticFault("Invalid floating point operation"); }
+    } second(platform);
+    bool after = false;
+    form.edit->OnChange = [&] {
+        second.Show();
+        after = true;
+    };
+    Activate(form.window());
+    TypeInto(form.edit->widget(), "1");
+    EXPECT_FALSE(after);
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, "Invalid floating point operation");
+    ASSERT_NE(second.window()->windowHandle(), nullptr);
+    EXPECT_TRUE(second.window()->windowHandle()->isVisible());
+    EXPECT_FALSE(platform.InsideHandler());
 }
 
 TEST_F(PlatformTest, AFaultIsShownOverTheProgramsActiveWindow)
