@@ -103,14 +103,26 @@ template <class R> R Platform::FreshLevel(const std::function<R()>& dialog)
     return dialog();
 }
 
-void Platform::Message(const QString& text)
+// Just after a file dialog closes, the window system has not yet given the focus back: a box still
+// belongs over the window the person was working in, not in the middle of the screen.
+QWidget* Platform::BoxOwner() const
 {
-    // Just after a file dialog closes, the window system has not yet given the focus back: the
-    // box still belongs over the window the person was working in, not in the middle of the screen.
     QWidget* over = QApplication::activeWindow();
     if (!over && lastActive_)
         over = lastActive_->window();
+    return over;
+}
+
+void Platform::Message(const QString& text)
+{
+    QWidget* over = BoxOwner();
     FreshLevel<void>([&] { services_.Message(over, Title, text); });
+}
+
+bool Platform::Confirm(const QString& question)
+{
+    QWidget* over = BoxOwner();
+    return FreshLevel<bool>([&] { return services_.Confirm(over, Title, question); });
 }
 
 std::optional<QString> Platform::OpenFile(QWidget* parent, const FileDialogSpec& dialog)

@@ -45,6 +45,8 @@ class Platform {
     // a fresh outermost level, so its fault is caught and shown there and never escapes through
     // the dialog's loop. Message boxes and file prompts are titled with the program's title.
     void Message(const QString& text);
+    // A question with Yes and No, over the window the person works in; true for Yes.
+    bool Confirm(const QString& question);
     std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog);
     // Asks before replacing an existing file and before creating a new one (the data files).
     std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog);
@@ -86,6 +88,7 @@ class Platform {
   private:
     friend class BusyCursor;
     template <class R> R FreshLevel(const std::function<R()>& dialog);
+    QWidget* BoxOwner() const; // the window a message box or question goes over
     void RunDeactivate(Form& form);
 
     Services& services_;

@@ -5,6 +5,7 @@
 #include "platform/Help.h"
 #include "ui/matching/Gearing.h"
 
+#include <QFileInfo>
 #include <QLabel>
 
 #include <functional>
@@ -457,6 +458,53 @@ TEST_F(MotorWindow, AFileThatFaultsGivesOneMessageForOneOpen)
     Activate(main->window());
     Activate(motor->window());
     EXPECT_EQ(services.Messages.size(), 2u);
+}
+
+// Saving over a file that another program rewrote or replaced since this window opened or saved
+// it asks first; No leaves the other program's file alone. In each window with files.
+TEST_F(MotorWindow, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    OpenBattery();
+    const Bytes theirs(60, 0x42); // what another program put there
+    for (platform::Form* form :
+         {static_cast<platform::Form*>(main), static_cast<platform::Form*>(motor),
+          static_cast<platform::Form*>(battery)}) {
+        const QString path = dir.filePath(form->window()->objectName() + ".dat");
+        auto save = [&](std::optional<bool> answer) {
+            services.Questions.clear();
+            if (answer)
+                services.ConfirmAnswers.push_back(*answer);
+            services.FileAnswers.push_back(path);
+            Activate(form->window());
+            Find<QAction>(form->window(), "Save1")->trigger();
+        };
+        save(std::nullopt); // a new file: nothing to ask
+        EXPECT_TRUE(services.Questions.empty());
+        save(std::nullopt); // saved here, unchanged since
+        EXPECT_TRUE(services.Questions.empty());
+
+        // Replaced by another program's file: No keeps it.
+        WriteBytes("theirs.tmp", theirs);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(dir.filePath("theirs.tmp"), path));
+        save(false);
+        ASSERT_EQ(services.Questions.size(), 1u);
+        EXPECT_EQ(services.Questions[0], path + " has changed on disk since it was opened or "
+                                                "saved here.\nDo you want to replace it?");
+        EXPECT_EQ(ReadFileHead(path.toStdString(), theirs.size()), theirs);
+        // Still changed: asked again, and Yes saves.
+        save(true);
+        EXPECT_EQ(services.Questions.size(), 1u);
+        EXPECT_NE(QFileInfo(path).size(), qint64(theirs.size()));
+
+        // Opened here, then rewritten in place by another program.
+        services.FileAnswers.push_back(path);
+        Find<QAction>(form->window(), "Open1")->trigger();
+        WriteBytes(form->window()->objectName() + ".dat", theirs);
+        save(false);
+        EXPECT_EQ(services.Questions.size(), 1u) << form->window()->objectName().toStdString();
+        EXPECT_TRUE(services.Messages.empty());
+    }
 }
 
 TEST_F(MotorWindow, SwitchingBackToTheMainWindowRecalculatesThePropeller)
