@@ -45,6 +45,9 @@ cp fuzz/corpus/files/startup.pd fuzz/corpus/files/startup.md fuzz/corpus/files/s
 head -c 54 /dev/zero > "$work/files/zeros.md"
 mkfifo "$work/files/pipe.md"
 chmod 700 "$work/run"
+# A sanitized program reports leaks as it ends; the desktop's D-Bus library keeps a buffer of its
+# own to the end, which is none of the program's.
+echo "leak:libdbus-1.so" > "$work/leaks.supp"
 as_user=()
 if [ "$(id -u)" = 0 ]; then
     chown -R nobody: "$work"
@@ -67,6 +70,7 @@ wm=$!
 start_program() {
     (cd "$work/files" && exec env -i PATH=/usr/bin:/bin DISPLAY="$display" HOME="$work/home" \
         XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run" \
+        LSAN_OPTIONS="suppressions=$work/leaks.supp:print_suppressions=0" \
         "${as_user[@]}" "$program" >> "$work/program.log" 2>&1) &
     pid=$!
     for _ in $(seq 100); do
