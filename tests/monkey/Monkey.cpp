@@ -292,6 +292,9 @@ class Monkey {
         std::printf("monkey: %zu different messages shown:\n", messages.size());
         for (const auto& [count, text] : messages)
             std::printf("  %6ld  %s\n", count, text.c_str());
+        const monkey::LongestWait longest = monkey::Longest();
+        std::printf("monkey: the longest time without an event processed: %lld ms, in event #%ld\n",
+                    longest.Milliseconds, longest.Event);
         std::printf("monkey: the slowest events:\n");
         for (const Slow& slow : slowest_)
             std::printf("  %6lld ms  #%ld %s\n", slow.Milliseconds, slow.Number, slow.What.c_str());

@@ -36,6 +36,8 @@ struct Record {
     char Seed[32] = {};
     char Replay[512] = {};
     std::atomic<long long> LastBeat{0};
+    long long LongestGap = 0; // written on the main thread only
+    long LongestAt = 0;
     std::atomic<bool> Failing{false};
     pthread_t Main{};
     int HangSeconds = 5;
@@ -179,7 +181,7 @@ void StartWatch(unsigned long long seed, const std::string& replay, int hangSeco
     std::snprintf(record.Replay, sizeof record.Replay, "%s", replay.c_str());
     record.HangSeconds = hangSeconds;
     record.Main = ::pthread_self();
-    Heartbeat();
+    record.LastBeat.store(Now());
 
     // A stack overflow leaves no stack for its handler: it runs on a stack of its own.
     static char alternate[1 << 16];
@@ -209,7 +211,17 @@ void NoteEvent(long number, const std::string& what)
 
 void Heartbeat()
 {
-    record.LastBeat.store(Now());
+    const long long now = Now();
+    const long long gap = now - record.LastBeat.exchange(now);
+    if (gap > record.LongestGap && record.Main == ::pthread_self()) {
+        record.LongestGap = gap;
+        record.LongestAt = record.Event.load();
+    }
+}
+
+LongestWait Longest()
+{
+    return {record.LongestGap, record.LongestAt};
 }
 
 void Fail(const std::string& why)

@@ -19,6 +19,14 @@ void NoteEvent(long number, const std::string& what);
 // Something was processed: the program is not hanging.
 void Heartbeat();
 
+// The longest time between two things processed since the watch started [ms], and the event
+// under way then: how near the run came to a hang.
+struct LongestWait {
+    long long Milliseconds = 0;
+    long Event = 0;
+};
+LongestWait Longest();
+
 // Ends the run as a failure, printing why and the record.
 [[noreturn]] void Fail(const std::string& why);
 
