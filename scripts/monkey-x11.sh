@@ -60,10 +60,16 @@ finish() {
     for p in $pid $wm $xvfb; do kill "$p" 2> /dev/null; done
 }
 trap finish EXIT
+trap 'exit 130' INT TERM HUP PIPE # ending by a signal runs finish too
 
 Xvfb "$display" -screen 0 1280x1024x24 -ac -nolisten tcp > "$work/xvfb.log" 2>&1 &
 xvfb=$!
 for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
+if ! kill -0 "$xvfb" 2> /dev/null; then
+    echo "monkey-x11: no X server on $display (is the display in use? see $work/xvfb.log)" >&2
+    xvfb=
+    exit 2
+fi
 openbox > "$work/openbox.log" 2>&1 &
 wm=$!
 
