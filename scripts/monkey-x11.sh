@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
        exit 2 ;;
     esac
 done
-for tool in Xvfb openbox xdotool xwininfo import; do
+for tool in Xvfb openbox xdotool xwininfo xprop import; do
     command -v "$tool" > /dev/null || { echo "monkey-x11: $tool is missing" >&2; exit 2; }
 done
 [ -x "$program" ] || { echo "monkey-x11: no program at $program (build it first)" >&2; exit 2; }
@@ -72,6 +72,12 @@ if ! kill -0 "$xvfb" 2> /dev/null; then
 fi
 openbox > "$work/openbox.log" 2>&1 &
 wm=$!
+# A window mapped while the window manager is still starting may never be shown: wait until it
+# says it is there.
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
+    sleep 0.1
+done
 
 start_program() {
     (cd "$work/files" && exec env -i PATH=/usr/bin:/bin DISPLAY="$display" HOME="$work/home" \
@@ -83,6 +89,7 @@ start_program() {
         [ -n "$(xdotool search --onlyvisible --pid "$pid" --name . 2> /dev/null)" ] && return
         sleep 0.1
     done
+    fail "the program showed no window within 10 s"
 }
 
 # The last events, kept to print with a failure.
