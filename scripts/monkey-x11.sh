@@ -145,6 +145,7 @@ look_at() {
 keys=(Tab shift+Tab Return space Up Down Left Right Escape BackSpace Delete Home End F1 ctrl+a)
 chars=(0 1 2 3 4 5 6 7 8 9 0 1 2 5 9 - . e E a b x z)
 restarts=0
+unseen=0
 started=$(date +%s)
 start_program
 for ((n = 1; n <= events; n++)); do
@@ -157,10 +158,14 @@ for ((n = 1; n <= events; n++)); do
         start_program
     fi
     mapfile -t windows < <(xdotool search --onlyvisible --pid "$pid" --name . 2> /dev/null | sort -n)
-    if [ ${#windows[@]} -eq 0 ]; then
+    if [ ${#windows[@]} -eq 0 ]; then # between two windows, or none left at all
+        unseen=$((unseen + 1))
+        [ $unseen -ge 100 ] && fail "no window of the program shown for 10 s"
         sleep 0.1
+        n=$((n - 1))
         continue
     fi
+    unseen=0
     roll ${#windows[@]}
     w=${windows[$r]}
     look_at "$w" || continue
