@@ -35,10 +35,10 @@ BENCHMARK(BM_FoilCoefficients);
 void BM_PropellerPerformance(benchmark::State& state)
 {
     PropellerState p = StartUp();
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformance);
@@ -47,28 +47,46 @@ void BM_PropellerPerformanceAutoReynolds(benchmark::State& state)
 {
     PropellerState p = StartUp();
     p.AutoReynolds = true; // every station merges a polar of its own
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformanceAutoReynolds);
 
-// The integration the solver runs: the same propeller prepared once.
-void BM_PropellerPerformancePrepared(benchmark::State& state)
-{
+// The start-up propeller prepared once, as the solver prepares it.
+struct Prepared {
     const PropellerState p = StartUp();
     const ClassicPropeller prepared = PrepareClassic(p);
     WorkingCoefficients working;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
+};
+
+// The integration the solver runs.
+void BM_PropellerPerformancePrepared(benchmark::State& state)
+{
+    Prepared c;
     for (auto _ : state) {
-        PropellerPerformance(prepared, working, thrust, torque, power, p.RevsPerSec, p.AirSpeed,
-                             efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(c.prepared, c.working, c.p.RevsPerSec, c.p.AirSpeed, c.figures);
+        benchmark::DoNotOptimize(c.figures);
     }
 }
 BENCHMARK(BM_PropellerPerformancePrepared);
+
+// The same sums station by station, the way a fault is raised: what the integration in passes
+// above saves, and the reason it is kept.
+void BM_IntegrateInOrder(benchmark::State& state)
+{
+    Prepared c;
+    for (auto _ : state) {
+        double T = 0, Q = 0;
+        IntegrateInOrder(c.prepared, c.working, c.p.RevsPerSec, c.p.AirSpeed, T, Q);
+        PropellerTotals(T, Q, c.p.BladeCount, c.p.RevsPerSec, c.p.AirSpeed, c.figures);
+        benchmark::DoNotOptimize(c.figures);
+    }
+}
+BENCHMARK(BM_IntegrateInOrder);
 
 // The same start-up propeller by the momentum model: every station solves its own balance and
 // looks its section up at its own Reynolds number. It may cost up to ten classic integrations.
@@ -76,10 +94,10 @@ void BM_PropellerPerformanceMomentum(benchmark::State& state)
 {
     PropellerState p = StartUp();
     p.Theory = PropellerTheory::Momentum;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_PropellerPerformanceMomentum);
@@ -104,10 +122,10 @@ void BM_MomentumIntegrationMeasuredBlade(benchmark::State& state)
     StartUpPropeller(p, setup);
     const double n = 5000.0 / 60;
     const double V = 0.4 * n * 0.254;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
+    PropellerFigures figures;
     for (auto _ : state) {
-        PropellerPerformance(p, thrust, torque, power, n, V, efficiency);
-        benchmark::DoNotOptimize(thrust);
+        PropellerPerformance(p, n, V, figures);
+        benchmark::DoNotOptimize(figures);
     }
 }
 BENCHMARK(BM_MomentumIntegrationMeasuredBlade)->Arg(7)->Arg(MeasuredBladeDefaultSection);
@@ -124,11 +142,10 @@ Model StartUpModel()
 void BM_SolveOperatingPoint(benchmark::State& state)
 {
     Model m = StartUpModel();
-    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
-    int code = 0;
+    OperatingPoint point;
     for (auto _ : state) {
-        SolveOperatingPoint(m, current, motorRpm, propRps, 5 / 3.6, thrust, efficiency, code);
-        benchmark::DoNotOptimize(thrust);
+        SolveOperatingPoint(m, 5 / 3.6, point);
+        benchmark::DoNotOptimize(point);
     }
 }
 BENCHMARK(BM_SolveOperatingPoint);

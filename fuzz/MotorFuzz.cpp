@@ -22,15 +22,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                       &c.ArmatureResistance, &c.CircuitResistance, &rpm})
         if (!in.Double(*v) || !std::isfinite(*v))
             return 0;
-    double resultRpm = 0, current = 0, torque = 0, power = 0, efficiency = 0;
+    MotorPoint point;
     try {
-        MotorAtRpm(m, c, resultRpm, current, torque, rpm, power, efficiency);
+        MotorAtRpm(m, c, rpm, point);
     } catch (const ArithmeticFault&) {
         return 0;
     }
-    for (double v : {resultRpm, current, torque, power, efficiency})
+    for (double v : {point.Rpm, point.Current, point.Torque, point.InputPower, point.Efficiency})
         Require(std::isfinite(v), "a motor that does not fault gives finite outputs");
-    if (torque != 0)
-        Require(resultRpm == rpm, "a loaded motor runs at the speed asked for");
+    if (point.Torque != 0)
+        Require(point.Rpm == rpm, "a loaded motor runs at the speed asked for");
     return 0;
 }

@@ -77,18 +77,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     StartUpPropeller(m.Propeller, PropellerFrom(in));
 
-    double current = -1, motorRpm = -1, propRps = -1, thrust = -1, efficiency = -1;
-    int code = -1;
+    OperatingPoint point;
     try {
-        SolveOperatingPoint(m, current, motorRpm, propRps, airSpeed, thrust, efficiency, code);
+        SolveOperatingPoint(m, airSpeed, point);
     } catch (const ArithmeticFault&) {
         return 0;
     }
-    Require(code == Balanced || code == Racing || code == Stalling, "the search ends with a code");
-    for (double v : {current, motorRpm, propRps, thrust, efficiency})
+    Require(point.Code != SolveCode::Searching, "the search ends with a code");
+    for (double v :
+         {point.Current, point.MotorRpm, point.PropRevsPerSec, point.Thrust, point.Efficiency})
         Require(std::isfinite(v), "a search that does not fault gives finite outputs");
-    Require(thrust >= 0, "thrust is never negative");
-    if (code != Balanced)
-        Require(thrust == 0 && efficiency == 0, "racing and stalling give no thrust");
+    Require(point.Thrust >= 0, "thrust is never negative");
+    if (point.Code != SolveCode::Matched)
+        Require(point.Thrust == 0 && point.Efficiency == 0, "racing and stalling give no thrust");
     return 0;
 }

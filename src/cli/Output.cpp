@@ -132,18 +132,24 @@ void WriteFields(std::ostream& out, const Fields& fields, bool json)
         out << key << ": " << value << '\n';
 }
 
-const char* CodeMeaning(int code)
+const char* CodeMeaning(SolveCode code)
 {
     switch (code) {
-    case Balanced:
+    case SolveCode::Matched:
         return "balanced";
-    case Racing:
+    case SolveCode::Racing:
         return "motor racing";
-    case Stalling:
+    case SolveCode::Stalling:
         return "motor stalling";
-    default:
-        return "searching";
+    case SolveCode::Searching:
+        break;
     }
+    return "searching";
+}
+
+std::string CodeNumber(SolveCode code)
+{
+    return std::to_string(static_cast<int>(code));
 }
 
 std::string Extension(const std::string& path)
@@ -173,7 +179,7 @@ void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json)
 
 void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json)
 {
-    Fields fields = {{"code", std::to_string(point.Code)},
+    Fields fields = {{"code", CodeNumber(point.Code)},
                      {"current_a", JsonNumber(point.Current)},
                      {"motor_rpm", JsonNumber(point.MotorRpm)},
                      {"prop_rps", JsonNumber(point.PropRevsPerSec)},
@@ -188,9 +194,10 @@ void WriteSweepCsv(std::ostream& out, const Sweep& sweep)
 {
     out << "kmh,current_a,motor_rpm,thrust_n,efficiency_pct,code\n";
     for (int k = 1; k <= sweep.Count; ++k) {
-        const SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
+        const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
         out << k << ',' << ShortestText(s.Current) << ',' << ShortestText(s.MotorRpm) << ','
-            << ShortestText(s.Thrust) << ',' << ShortestText(s.Efficiency) << ',' << s.Code << '\n';
+            << ShortestText(s.Thrust) << ',' << ShortestText(s.Efficiency) << ','
+            << CodeNumber(s.Code) << '\n';
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/Setup.h"
 #include "core/PropellerState.h"
+#include "drive/MathsE.h"
 #include "matching/Linker.h"
 
 #include <ostream>
@@ -23,15 +24,6 @@ std::string OneLine(std::string_view message);
 // Writes {"key": value, ...} from pairs of key and already formatted value.
 void WriteJsonObject(std::ostream& out,
                      const std::vector<std::pair<std::string, std::string>>& fields);
-
-struct MotorPoint {
-    double Rpm = 0, Current = 0, Torque = 0, InputPower = 0, Efficiency = 0;
-};
-
-struct OperatingPoint {
-    double Current = 0, MotorRpm = 0, PropRevsPerSec = 0, Thrust = 0, Efficiency = 0;
-    int Code = 0;
-};
 
 void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json);
 void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json);

@@ -1,16 +1,16 @@
 // Built-in aerofoil polars: 22 polars of the eight sections, 21 rows each (angle of attack in
 // degrees, lift coefficient, profile drag coefficient).
 //
-// Source: the project's reconstructed polar table (polars.tsv with its SOURCES.md). For every polar
-// the Reynolds number, the first and last rows and the highest lift coefficient with its angle are
-// the published bounds; the NACA 4412 polar at Re 250000 is the complete measured polar. The other
-// rows were reconstructed from XFOIL 6.99 runs (Ncrit 9) on the UIUC coordinates of the sections,
-// shifted and scaled onto the fixed points; the low-Reynolds NACA 4412, curved and flat plate
-// polars use a smooth lift curve and a parabolic drag bucket instead, and NACA 4412 at Re 75000 was
-// fitted to the measured whole-propeller figures. These are honest reconstructions, not the
-// original wind-tunnel measurements. Every value has at most four significant digits.
+// Where the numbers come from: for every polar the Reynolds number, the first and last rows and the
+// highest lift coefficient with its angle are published bounds, and the NACA 4412 polar at Re
+// 250000 is a complete measured polar. The other rows come from XFOIL 6.99 runs (Ncrit 9) on the
+// UIUC coordinates of the sections, shifted and scaled onto those fixed points; the low-Reynolds
+// NACA 4412, curved and flat plate polars use a smooth lift curve and a parabolic drag bucket
+// instead, and NACA 4412 at Re 75000 was fitted to measured whole-propeller figures. So most rows
+// are reconstructions, not wind-tunnel measurements. Every value has at most four significant
+// digits.
 //
-// Generated once from that table; edit the numbers here, not by hand elsewhere.
+// This table is the only copy of the numbers: edit them here.
 
 #include "core/Aerofoil.h"
 

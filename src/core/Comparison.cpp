@@ -56,11 +56,11 @@ Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, doub
         p.RevsPerSec = n;
         p.AirSpeed = Finite(m.AdvanceRatio * n * D);
         StationReynolds(p, 75);
-        double thrust = 0, torque = 0, power = 0, efficiency = 0;
-        PropellerPerformance(p, thrust, torque, power, p.RevsPerSec, p.AirSpeed, efficiency);
-        c.ThrustCoeff = Div(thrust, p.Density * n * n * D * D * D * D);
-        c.PowerCoeff = Div(power, p.Density * n * n * n * D * D * D * D * D);
-        c.Efficiency = efficiency / 100;
+        PropellerFigures figures;
+        PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
+        c.ThrustCoeff = Div(figures.Thrust, p.Density * n * n * D * D * D * D);
+        c.PowerCoeff = Div(figures.Power, p.Density * n * n * n * D * D * D * D * D);
+        c.Efficiency = figures.Efficiency / 100;
 
         c.Used = m.ThrustCoeff > ComparedThrustCoeff;
         if (c.Used && !(m.PowerCoeff > 0))

@@ -4,7 +4,9 @@
 #include "core/Checked.h"
 #include "core/Momentum.h"
 #include "core/Planform.h"
+#include "core/ScopeExit.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -32,10 +34,15 @@ int WholeReynolds(double product)
     return static_cast<int>(value);
 }
 
-// One blade's sums of thrust and torque into the whole propeller's figures, for either way of
-// integrating. Outputs are assigned in order, so a fault leaves those before it set.
-void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double& Torque,
-                     double& Power, double RevsPerSec, double AirSpeed, double& Efficiency)
+} // namespace
+
+int ReynoldsNumber(double density, double length, double speed)
+{
+    return WholeReynolds(density * ViscosityReciprocal(density) * length * speed);
+}
+
+void PropellerTotals(double T, double Q, int bladeCount, double RevsPerSec, double AirSpeed,
+                     PropellerFigures& out)
 {
     // A sum of finite elements that overflows stays infinite to the end.
     T = Finite(T);
@@ -44,90 +51,187 @@ void PropellerTotals(double T, double Q, int bladeCount, double& Thrust, double&
         T = 0;
     if (Q <= 0)
         Q = 0;
-    Thrust = Finite(T * bladeCount);
-    Torque = Finite(Q * bladeCount);
-    Power = Finite(Torque * 2 * Pi * RevsPerSec);
-    Efficiency = Power <= 0 ? 0 : Div(Finite(Thrust * AirSpeed * 100), Power);
+    out.Thrust = Finite(T * bladeCount);
+    out.Torque = Finite(Q * bladeCount);
+    out.Power = Finite(out.Torque * 2 * Pi * RevsPerSec);
+    out.Efficiency = out.Power <= 0 ? 0 : Div(Finite(out.Thrust * AirSpeed * 100), out.Power);
+}
+
+// The classic blade element, in steps that both integrations below share. Each step takes the
+// values it needs from the prepared propeller and checks its results through `check`: the in-order
+// integration faults at the first value that goes non-finite, as Finite and Div do everywhere;
+// the integration in passes only notes it.
+namespace {
+
+struct Faulting {
+    static double Value(double value) { return Finite(value); }
+    static double Quotient(double numerator, double denominator)
+    {
+        return Div(numerator, denominator);
+    }
+};
+
+// Notes with & rather than &&: no branch in the passes, which would cost them their speed.
+struct Noting {
+    bool AllFinite = true;
+    double Value(double value)
+    {
+        AllFinite &= std::isfinite(value);
+        return value;
+    }
+    // Div faults exactly when the numerator or the quotient is not finite: a zero denominator
+    // makes the quotient infinite or NaN.
+    double Quotient(double numerator, double denominator)
+    {
+        const double quotient = numerator / denominator;
+        AllFinite &= std::isfinite(numerator);
+        AllFinite &= std::isfinite(quotient);
+        return quotient;
+    }
+};
+
+// The relative wind at a station: V / Vr and W^2 = V^2 + Vr^2, with Vr = 2 pi r n. The solver
+// passes speeds of its own, which a wild gear ratio or motor can make overflow or vanish; both
+// are checked (an infinite Vr overflows W^2).
+struct Wind {
+    double Ratio = 0;
+    double Squared = 0;
+};
+
+template <class Check>
+Wind WindAt(Check& check, const ClassicStation& s, double n, double V, double V2)
+{
+    const double Vr = s.Circle * n;
+    const double ratio = check.Quotient(V, Vr);
+    return {ratio, check.Value(V2 + Vr * Vr)};
+}
+
+// The inflow angle phi [rad] and the angle of attack [deg].
+struct Angles {
+    double Inflow = 0;
+    double Attack = 0;
+};
+
+Angles AnglesAt(const ClassicStation& s, double ratio)
+{
+    const double phi = std::atan(ratio);
+    return {phi, (s.BladeAngle - phi) * 180 * (1 / Pi)};
+}
+
+void LookUp(const ClassicPropeller& c, FoilWorkArea& own, double W2, double alpha, double& lift,
+            double& drag)
+{
+    if (c.AutoReynolds) // each station at its own Reynolds number
+        FoilCoefficients(own, c.Section, WholeReynolds(c.ReynoldsFactor * std::sqrt(W2)), alpha,
+                         lift, drag);
+    else
+        FoilCoefficients(c.Polar, alpha, lift, drag);
+}
+
+// One blade's thrust and torque on station i (outside the spinner) from the section's
+// coefficients. A free propeller's lift falls off towards the tip by exp(-CDi / (1 - r/R)), with
+// the induced drag CDi = CL^2 / (pi * aspect ratio) added to the profile drag.
+template <class Check>
+void Forces(Check& check, const ClassicPropeller& c, int i, const Angles& angles, double W2,
+            double CL, double CD, double& dT, double& dQ)
+{
+    const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
+    double CDi = 0;
+    double F = 1;
+    if (c.TipLoss) {
+        CDi = CL * CL * 2 * c.MeanChord / c.DiameterPi;
+        F = i < StationCount ? std::exp(-std::abs(CDi / s.TipShare)) : 0;
+    }
+    const double phi = angles.Inflow;
+    const double q = check.Value(s.Load * W2);
+    const double dL = check.Value(CL * q * F);
+    const double dD = check.Value((CD + CDi) * q);
+    dT = check.Value(dL * std::cos(phi) - dD * std::sin(phi));
+    dQ = check.Value((dD * std::cos(phi) + dL * std::sin(phi)) * s.Radius);
+}
+
+// The blade element: station i at speeds n and V, faulting where a value goes non-finite, the
+// lookup's coefficients left in `working`.
+void Element(const ClassicPropeller& c, int i, FoilWorkArea& own, WorkingCoefficients& working,
+             double n, double V, double V2, double& dT, double& dQ)
+{
+    Faulting check;
+    const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
+    const Wind wind = WindAt(check, s, n, V, V2);
+    const Angles angles = AnglesAt(s, wind.Ratio);
+    LookUp(c, own, wind.Squared, angles.Attack, working.Lift, working.Drag);
+    working.Written = true;
+    if (i > c.SpinnerStations) {
+        Forces(check, c, i, angles, wind.Squared, working.Lift, working.Drag, dT, dQ);
+    } else {
+        dT = 0;
+        dQ = 0;
+    }
+}
+
+// The same steps in passes over all stations: each pass makes one kind of library call for every
+// station, and as one station's call does not wait for another's result, the processor overlaps
+// them, where in station order each waits for the one before. Nothing faults on the way: if any
+// checked value is not finite this gives up before writing anything, and the caller integrates in
+// order, which faults where it should. So this succeeds exactly when the in-order integration
+// would, and then with the same sums and the coefficients of the last station. What nobody sees
+// is left out: a station inside the spinner adds exactly 0 to sums that start at +0 and, unless
+// it is the last, has its coefficients overwritten by the next station, so only its checks remain.
+bool IntegrateInPasses(const ClassicPropeller& c, WorkingCoefficients& working, double n, double V,
+                       double& T, double& Q)
+{
+    constexpr int N = StationCount;
+    const int S = c.SpinnerStations;
+    const auto seen = [S](int i) { return i > S || i == N; };
+    const double V2 = V * V;
+    Noting check;
+    std::array<Wind, N + 1> wind;
+    std::array<Angles, N + 1> angles;
+    for (int i = 1; i <= N; ++i) {
+        const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
+        wind[i] = WindAt(check, s, n, V, V2);
+        if (seen(i))
+            angles[i] = AnglesAt(s, wind[i].Ratio);
+    }
+    if (!check.AllFinite)
+        return false;
+
+    std::array<double, N + 1> CL, CD;
+    FoilWorkArea own;
+    for (int i = 1; i <= N; ++i)
+        if (seen(i))
+            LookUp(c, own, wind[i].Squared, angles[i].Attack, CL[i], CD[i]);
+
+    double thrust = 0;
+    double torque = 0;
+    for (int i = std::max(S + 1, 1); i <= N; ++i) {
+        double dT = 0;
+        double dQ = 0;
+        Forces(check, c, i, angles[i], wind[i].Squared, CL[i], CD[i], dT, dQ);
+        thrust += dT;
+        torque += dQ;
+    }
+    if (!check.AllFinite)
+        return false;
+
+    T = thrust;
+    Q = torque;
+    working.Lift = CL[N];
+    working.Drag = CD[N];
+    working.Written = true;
+    return true;
 }
 
 } // namespace
 
-int ReynoldsNumber(double density, double length, double speed)
+void KeepCoefficients(PropellerState& p, const WorkingCoefficients& working)
 {
-    return WholeReynolds(density * ViscosityReciprocal(density) * length * speed);
-}
-
-void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
-                  double RevsPerSec, double AirSpeed)
-{
-    const int i = Station;
-    const double n = RevsPerSec;
-    const double V = AirSpeed;
-    const double dr = p.Diameter / (2 * StationCount);
-    const double r = dr * i;
-    // The solver passes speeds of its own, which a wild gear ratio or motor can make overflow
-    // or vanish; every step that can go non-finite faults there rather than feeding NaN on (an
-    // infinite Vr overflows W2).
-    const double Vr = r * 2 * Pi * n;
-    const double phi = std::atan(Div(V, Vr));
-    const double pitch = LocalPitch(p, i);
-    const double theta = std::atan(pitch / (r * 2 * Pi));
-    const double alpha = (theta - phi) * 180 * (1 / Pi);
-    const double W2 = Finite(V * V + Vr * Vr);
-    const int Re =
-        p.AutoReynolds ? ReynoldsNumber(p.Density, p.BladeWidth, std::sqrt(W2)) : p.FixedReynolds;
-    FoilCoefficients(p.Foil, p.Section, Re, alpha, p.LiftCoeff, p.DragCoeff);
-    const double CL = p.LiftCoeff;
-    const double CD = p.DragCoeff;
-
-    double CDi = 0;
-    double F = 1;
-    if (p.Device == DeviceKind::Propeller) {
-        CDi = CL * CL * 2 * p.MeanChord / (p.Diameter * Pi);
-        F = i < StationCount ? std::exp(-std::abs(CDi / (1 - double(i) / StationCount))) : 0;
-    }
-
-    if (i > p.SpinnerStations) {
-        const double q = Finite(p.Density * dr * p.BladeWidth *
-                                p.ChordRatio[static_cast<std::size_t>(i)] * 0.5 * W2);
-        const double dL = Finite(CL * q * F);
-        const double dD = Finite((CD + CDi) * q);
-        dThrust = Finite(dL * std::cos(phi) - dD * std::sin(phi));
-        dTorque = Finite((dD * std::cos(phi) + dL * std::sin(phi)) * r);
-    } else {
-        dThrust = 0;
-        dTorque = 0;
+    if (working.Written) {
+        p.LiftCoeff = working.Lift;
+        p.DragCoeff = working.Drag;
     }
 }
 
-void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
-                          double RevsPerSec, double AirSpeed, double& Efficiency)
-{
-    if (p.Theory == PropellerTheory::Momentum) {
-        MomentumPerformance(p, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
-        return;
-    }
-    double T = 0;
-    double Q = 0;
-    for (int i = 1; i <= StationCount; ++i) {
-        double dT = 0;
-        double dQ = 0;
-        BladeElement(p, i, dT, dQ, RevsPerSec, AirSpeed);
-        T += dT;
-        Q += dQ;
-    }
-    PropellerTotals(T, Q, p.BladeCount, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
-}
-
-// The prepared integration is BladeElement and PropellerPerformance above with every value that
-// does not depend on the speeds taken from the preparation. Each prepared value is computed by the
-// same operations on the same operands in the same order as BladeElement computes it (products
-// are evaluated left to right, so `r * 2 * Pi * n` is `(r * 2 * Pi) * n` and the density product
-// of q is a prefix of the one BladeElement forms), and -ffp-contract stays off under -std=c++20,
-// so no product is fused differently here. The speed-dependent part runs exactly as in
-// BladeElement: the same atan, sin, cos, exp and sqrt calls on the same arguments, the same
-// lookup values (PreparedPolar), and the sums in station order. Nothing of the preparation can
-// fault: it holds no check.
 ClassicPropeller PrepareClassic(const PropellerState& p)
 {
     ClassicPropeller c;
@@ -153,143 +257,51 @@ ClassicPropeller PrepareClassic(const PropellerState& p)
     return c;
 }
 
-namespace {
-
-void LookUp(const ClassicPropeller& c, FoilWorkArea& own, double W2, double alpha, double& lift,
-            double& drag)
+void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double RevsPerSec,
+                      double AirSpeed, double& T, double& Q)
 {
-    if (c.AutoReynolds) // the record's kind of lookup, merged per station
-        FoilCoefficients(own, c.Section, WholeReynolds(c.ReynoldsFactor * std::sqrt(W2)), alpha,
-                         lift, drag);
-    else
-        FoilCoefficients(c.Polar, alpha, lift, drag);
-}
-
-// One station after another, every Finite and Div check where BladeElement makes it, so a fault
-// happens at the same station with the same message and leaves the same working coefficients.
-void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double n, double V,
-                      double& T, double& Q)
-{
-    const double V2 = V * V;
+    const double V2 = AirSpeed * AirSpeed;
     FoilWorkArea own;
     for (int i = 1; i <= StationCount; ++i) {
-        const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
-        const double Vr = s.Circle * n;
-        const double phi = std::atan(Div(V, Vr));
-        const double alpha = (s.BladeAngle - phi) * 180 * (1 / Pi);
-        const double W2 = Finite(V2 + Vr * Vr);
-        LookUp(c, own, W2, alpha, working.Lift, working.Drag);
-        working.Written = true;
-        const double CL = working.Lift;
-        const double CD = working.Drag;
-
-        double CDi = 0;
-        double F = 1;
-        if (c.TipLoss) {
-            CDi = CL * CL * 2 * c.MeanChord / c.DiameterPi;
-            F = i < StationCount ? std::exp(-std::abs(CDi / s.TipShare)) : 0;
-        }
-
         double dT = 0;
         double dQ = 0;
-        if (i > c.SpinnerStations) {
-            const double q = Finite(s.Load * W2);
-            const double dL = Finite(CL * q * F);
-            const double dD = Finite((CD + CDi) * q);
-            dT = Finite(dL * std::cos(phi) - dD * std::sin(phi));
-            dQ = Finite((dD * std::cos(phi) + dL * std::sin(phi)) * s.Radius);
-        }
+        Element(c, i, own, working, RevsPerSec, AirSpeed, V2, dT, dQ);
         T += dT;
         Q += dQ;
     }
 }
 
-// The same values in passes over all stations: each pass makes one kind of library call for
-// every station, and as one station's call does not wait for another's result, the processor
-// overlaps them, where in station order each waits for the one before. Nothing is checked on the
-// way; instead every value a check would look at is tested for being finite, and if any is not
-// (or V is not, which Div checks first), this gives up before writing anything, and the caller
-// integrates in order, faulting exactly as BladeElement would. So this returns true exactly when
-// the in-order integration would end without a fault, and then with the same sums and the
-// coefficients of the last station. Div(V, Vr) with a finite V returns V / Vr unchanged when that
-// is finite, and V / Vr is not finite for Vr = 0, so testing the quotient covers that check.
-// Values nobody sees are left out: a station inside the spinner adds exactly 0 and, unless it is
-// the last, has its coefficients overwritten by the next station, so only its checks remain.
-bool IntegrateInPasses(const ClassicPropeller& c, WorkingCoefficients& working, double n, double V,
-                       double& T, double& Q)
+void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
+                  double RevsPerSec, double AirSpeed)
 {
-    constexpr int N = StationCount;
-    if (!std::isfinite(V))
-        return false;
-    const int S = c.SpinnerStations;
-    const auto seen = [S](int i) { return i > S || i == N; };
-    const double V2 = V * V;
-    std::array<double, N + 1> phi, alpha, W2, CL, CD;
-
-    bool finite = true;
-    for (int i = 1; i <= N; ++i) {
-        const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
-        const double Vr = s.Circle * n;
-        const double quotient = V / Vr;
-        W2[i] = V2 + Vr * Vr;
-        finite = finite && std::isfinite(quotient) && std::isfinite(W2[i]);
-        if (seen(i)) {
-            phi[i] = std::atan(quotient);
-            alpha[i] = (s.BladeAngle - phi[i]) * 180 * (1 / Pi);
-        }
-    }
-    if (!finite)
-        return false;
-
+    const ClassicPropeller c = PrepareClassic(p);
+    WorkingCoefficients working;
+    const ScopeExit keep([&] { KeepCoefficients(p, working); });
     FoilWorkArea own;
-    for (int i = 1; i <= N; ++i)
-        if (seen(i))
-            LookUp(c, own, W2[i], alpha[i], CL[i], CD[i]);
-
-    // The stations inside the spinner add exactly 0 to sums that start at +0, which leaves them
-    // +0; the others add in station order.
-    double thrust = 0;
-    double torque = 0;
-    for (int i = std::max(S + 1, 1); i <= N; ++i) {
-        const ClassicStation& s = c.Stations[static_cast<std::size_t>(i)];
-        double CDi = 0;
-        double F = 1;
-        if (c.TipLoss) {
-            CDi = CL[i] * CL[i] * 2 * c.MeanChord / c.DiameterPi;
-            F = i < N ? std::exp(-std::abs(CDi / s.TipShare)) : 0;
-        }
-        const double q = s.Load * W2[i];
-        const double dL = CL[i] * q * F;
-        const double dD = (CD[i] + CDi) * q;
-        const double dT = dL * std::cos(phi[i]) - dD * std::sin(phi[i]);
-        const double dQ = (dD * std::cos(phi[i]) + dL * std::sin(phi[i])) * s.Radius;
-        finite = finite && std::isfinite(q) && std::isfinite(dL) && std::isfinite(dD) &&
-                 std::isfinite(dT) && std::isfinite(dQ);
-        thrust += dT;
-        torque += dQ;
-    }
-    if (!finite)
-        return false;
-
-    T = thrust;
-    Q = torque;
-    working.Lift = CL[N];
-    working.Drag = CD[N];
-    working.Written = true;
-    return true;
+    Element(c, Station, own, working, RevsPerSec, AirSpeed, AirSpeed * AirSpeed, dThrust, dTorque);
 }
 
-} // namespace
-
-void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,
-                          double& Torque, double& Power, double RevsPerSec, double AirSpeed,
-                          double& Efficiency)
+void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working,
+                          double RevsPerSec, double AirSpeed, PropellerFigures& out)
 {
     double T = 0;
     double Q = 0;
     if (!IntegrateInPasses(c, working, RevsPerSec, AirSpeed, T, Q))
         IntegrateInOrder(c, working, RevsPerSec, AirSpeed, T, Q);
-    PropellerTotals(T, Q, c.BladeCount, Thrust, Torque, Power, RevsPerSec, AirSpeed, Efficiency);
+    PropellerTotals(T, Q, c.BladeCount, RevsPerSec, AirSpeed, out);
+}
+
+void PropellerPerformance(PropellerState& p, double RevsPerSec, double AirSpeed,
+                          PropellerFigures& out)
+{
+    if (p.Theory == PropellerTheory::Momentum) {
+        MomentumPerformance(p, RevsPerSec, AirSpeed, out);
+        return;
+    }
+    const ClassicPropeller c = PrepareClassic(p);
+    WorkingCoefficients working;
+    const ScopeExit keep([&] { KeepCoefficients(p, working); });
+    PropellerPerformance(c, working, RevsPerSec, AirSpeed, out);
 }
 
 StationReading StationReynolds(PropellerState& p, int Station)
@@ -309,7 +321,16 @@ StationReading StationReynolds(PropellerState& p, int Station)
 
 void Integrate(PropellerState& p)
 {
-    PropellerPerformance(p, p.Thrust, p.Torque, p.Power, p.RevsPerSec, p.AirSpeed, p.Efficiency);
+    // Each of the record's results takes its new value as the integration assigns it, so a fault
+    // leaves those assigned before it.
+    PropellerFigures figures{p.Thrust, p.Torque, p.Power, p.Efficiency};
+    const ScopeExit store([&] {
+        p.Thrust = figures.Thrust;
+        p.Torque = figures.Torque;
+        p.Power = figures.Power;
+        p.Efficiency = figures.Efficiency;
+    });
+    PropellerPerformance(p, p.RevsPerSec, p.AirSpeed, figures);
 }
 
 Recalculation RecalculatePropeller(PropellerState& p, const PropellerInputs& in,

@@ -24,24 +24,12 @@ inline constexpr double WaterDensityThreshold = 2; // [kg/m3]: any denser fluid 
 // 32-bit range saturates instead of failing.
 int ReynoldsNumber(double density, double length, double speed);
 
-// One blade at one station: dThrust [N], dTorque [N*m]. Writes LiftCoeff and DragCoeff.
-void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
-                  double RevsPerSec, double AirSpeed);
-
-// The whole propeller at the given speeds. A negative sum per blade counts as 0; efficiency is
-// thrust power over shaft power in percent, 0 when no power is absorbed. With Theory set to
-// Momentum the figures come from MomentumPerformance instead, so every caller (recalculation,
-// solver, sweep) follows the record's choice.
-void PropellerPerformance(PropellerState& p, double& Thrust, double& Torque, double& Power,
-                          double RevsPerSec, double AirSpeed, double& Efficiency);
-
-// The classic integration made ready for many speeds. The operating point solver integrates one
-// propeller at thousands of speeds; what depends on the propeller alone (each station's radius,
-// blade angle and force factor, the polar at FixedReynolds) is worked out once here. The
-// integration on it gives exactly the figures of PropellerPerformance, faults included: Maths.cpp
-// says why. A prepared propeller is read-only, so several threads may integrate on one; it
-// belongs to the record's values at the time of PrepareClassic and must be prepared again after
-// any change to them.
+// The classic integration made ready for many speeds: what depends on the propeller alone (each
+// station's radius, blade angle and force factor, the polar at FixedReynolds) worked out once.
+// The solver integrates one propeller at thousands of speeds on one of these; the record-based
+// routines below prepare one per call. A prepared propeller is read-only, so several threads may
+// integrate on one; it belongs to the record's values at the time of PrepareClassic and must be
+// prepared again after any change to them.
 struct ClassicStation {
     double Radius = 0;     // r [m]
     double Circle = 0;     // r * 2 * pi [m]: the rotational speed is Circle * n
@@ -65,20 +53,47 @@ struct ClassicPropeller {
 
 ClassicPropeller PrepareClassic(const PropellerState& p);
 
-// The lookup's coefficients at the station evaluated last, which the record-based integration
-// leaves in LiftCoeff and DragCoeff. Written says whether any lookup has set them since the
-// caller cleared it.
+// The lookup's coefficients at the station evaluated last, which the record-based routines leave
+// in LiftCoeff and DragCoeff. Written says whether any lookup has set them since the caller
+// cleared it.
 struct WorkingCoefficients {
     double Lift = 0;
     double Drag = 0;
     bool Written = false;
 };
 
-// PropellerPerformance of the prepared propeller, with the working coefficients going to `working`
+// The record keeps the coefficients of the station evaluated last: copies them from `working`
+// when a lookup has written them.
+void KeepCoefficients(PropellerState& p, const WorkingCoefficients& working);
+
+// One blade at one station (1..100) of the classic model: dThrust [N], dTorque [N*m]. Writes
+// LiftCoeff and DragCoeff.
+void BladeElement(PropellerState& p, int Station, double& dThrust, double& dTorque,
+                  double RevsPerSec, double AirSpeed);
+
+// One blade's sums of thrust and torque into the whole propeller's figures, for either model. A
+// negative sum counts as 0; efficiency is 0 when no power is absorbed.
+void PropellerTotals(double T, double Q, int bladeCount, double RevsPerSec, double AirSpeed,
+                     PropellerFigures& out);
+
+// The whole propeller at the given speeds: the blade elements of stations 1..100 summed in order,
+// then PropellerTotals. With Theory set to Momentum the figures come from MomentumPerformance
+// instead, so every caller (recalculation, solver, sweep) follows the record's choice.
+void PropellerPerformance(PropellerState& p, double RevsPerSec, double AirSpeed,
+                          PropellerFigures& out);
+
+// One blade's sums of thrust and torque over the stations of a prepared propeller, added to T
+// and Q station by station, faulting at the station where a value goes non-finite. The prepared
+// PropellerPerformance reaches the same sums in passes over all stations, a quarter faster as the
+// processor overlaps the stations' library calls (bench: BM_IntegrateInOrder), and falls back on
+// this for the fault; SameBits.IntegrationInPasses* holds the two equal bit for bit.
+void IntegrateInOrder(const ClassicPropeller& c, WorkingCoefficients& working, double RevsPerSec,
+                      double AirSpeed, double& T, double& Q);
+
+// The same for a prepared classic propeller, with the working coefficients going to `working`
 // instead of the record.
-void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working, double& Thrust,
-                          double& Torque, double& Power, double RevsPerSec, double AirSpeed,
-                          double& Efficiency);
+void PropellerPerformance(const ClassicPropeller& c, WorkingCoefficients& working,
+                          double RevsPerSec, double AirSpeed, PropellerFigures& out);
 
 // What the Reynolds box and the tip-speed gauge show for one station.
 struct StationReading {
@@ -92,13 +107,15 @@ struct StationReading {
 inline constexpr double GaugeThreshold = 230; // [m/s], Mach 0.7 at sea level
 
 // Sets FixedReynolds from the flow at station 5..100. The rotational speed used is half the one
-// BladeElement sees at that station (pi, not 2*pi). That is deliberate: the built-in polars and
-// the reference figures were matched with this number, so changing it would shift every result.
-// The tip-speed warning is another matter: it is there to warn of compressibility, so it follows
-// the true speed of the tip, sqrt(V^2 + (pi D n)^2), whichever station the Reynolds number is for.
+// BladeElement sees at that station (pi, not 2*pi). That is deliberate: the built-in polars were
+// matched with this number and every figure is computed with it, so changing it would shift them
+// all. The tip-speed warning is another matter: it is there to warn of compressibility, so it
+// follows the true speed of the tip, sqrt(V^2 + (pi D n)^2), whichever station the Reynolds number
+// is for.
 StationReading StationReynolds(PropellerState& p, int Station);
 
-// Integrates at the record's own speeds into Thrust, Torque, Power, Efficiency.
+// Integrates at the record's own speeds into Thrust, Torque, Power, Efficiency; a fault leaves
+// those assigned before it with their new values.
 void Integrate(PropellerState& p);
 
 // The main window's recalculation without a window: inputs, integration, the Reynolds number at

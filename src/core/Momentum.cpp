@@ -336,8 +336,8 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     return flow;
 }
 
-void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque, double& Power,
-                         double RevsPerSec, double AirSpeed, double& Efficiency)
+void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+                         PropellerFigures& out)
 {
     const double n = Finite(RevsPerSec);
     const double V = Finite(AirSpeed);
@@ -372,12 +372,7 @@ void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque
             }
         }
     }
-    T = Finite(T) * p.BladeCount;
-    Q = Finite(Q) * p.BladeCount;
-    Thrust = T > 0 ? T : 0;
-    Torque = Q > 0 ? Q : 0;
-    Power = Finite(Torque * 2 * Pi * n);
-    Efficiency = Power > 0 ? Finite(Thrust * V * 100 / Power) : 0;
+    PropellerTotals(T, Q, p.BladeCount, n, V, out);
 }
 
 } // namespace skyvane

@@ -76,11 +76,10 @@ struct StationFlow {
 StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
                          FoilWorkArea& work, double inducedGuess = 0);
 
-// The whole propeller by the momentum model, in the argument order and with the limits of
-// PropellerPerformance: a negative thrust or torque counts as 0, efficiency is thrust power over
-// shaft power in percent, 0 without power. Reynolds numbers are each station's own (local chord
+// The whole propeller by the momentum model, with the limits of PropellerPerformance (its sums go
+// through PropellerTotals). Reynolds numbers are each station's own (local chord
 // and relative wind); FixedReynolds and AutoReynolds play no part. No rotation gives all zeros.
-void MomentumPerformance(const PropellerState& p, double& Thrust, double& Torque, double& Power,
-                         double RevsPerSec, double AirSpeed, double& Efficiency);
+void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+                         PropellerFigures& out);
 
 } // namespace skyvane

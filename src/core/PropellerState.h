@@ -52,9 +52,15 @@ struct PropellerState {
     // The constants of the momentum model's own section for measured blades: always the fitted
     // defaults in the program; the fitting tool varies them.
     ThinBladeConstants ThinBlade;
+};
 
-    // The lookup's merged polar, kept between calls; see FoilCoefficients.
-    FoilWorkArea Foil;
+// What an integration gives for the whole propeller. The routines that fill it assign the fields
+// in this order, so a fault leaves those before it with their new values.
+struct PropellerFigures {
+    double Thrust = 0;     // [N]
+    double Torque = 0;     // [N*m]
+    double Power = 0;      // [W], shaft power absorbed
+    double Efficiency = 0; // [%], thrust power over shaft power
 };
 
 // The main window's inputs, as the integer positions of its controls.

@@ -1,6 +1,7 @@
 #include "drive/MathsE.h"
 
 #include "core/Checked.h"
+#include "core/ScopeExit.h"
 
 namespace skyvane {
 
@@ -33,10 +34,8 @@ CircuitState StartCircuitState()
     return c;
 }
 
-void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double& ResultRpm,
-                double& Current, double& Torque, double Rpm, double& InputPower, double& Efficiency)
+void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double Rpm, MotorPoint& out)
 {
-    // Read everything first: the outputs may alias fields of the motor record.
     const double V = motor.BatteryEmf;
     const double Kv = motor.RpmPerVolt;
     const double I0 = motor.NoLoadCurrent;
@@ -44,20 +43,38 @@ void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double& Re
     const double R = Finite(circuit.ArmatureResistance + circuit.CircuitResistance);
     double N = Rpm;
 
-    Current = Div(Finite(V - Div(N, Kv)), R);
-    const double I = Current;
+    out.Current = Div(Finite(V - Div(N, Kv)), R);
+    const double I = out.Current;
     if (I > I0) {
         const double loss = Div(Finite(I0 * (Is - I)), Finite(Is - I0));
-        Torque = Div(Finite((I - loss) * 60), Finite(Kv * TwoPi));
+        out.Torque = Div(Finite((I - loss) * 60), Finite(Kv * TwoPi));
     } else {
-        Current = I0;
-        Torque = 0;
+        out.Current = I0;
+        out.Torque = 0;
         N = Finite((V - R * I0) * Kv);
     }
-    ResultRpm = N;
-    InputPower = Finite(V * Current);
-    Efficiency =
-        InputPower > 0 ? Div(Finite(Torque * 100 * 2 * Pi * N), Finite(InputPower * 60)) : 0;
+    out.Rpm = N;
+    out.InputPower = Finite(V * out.Current);
+    out.Efficiency = out.InputPower > 0
+                         ? Div(Finite(out.Torque * 100 * 2 * Pi * N), Finite(out.InputPower * 60))
+                         : 0;
+}
+
+double MotorAtOperatingRpm(MotorState& motor, const CircuitState& circuit)
+{
+    MotorPoint point;
+    point.Current = motor.OperatingCurrent;
+    point.Torque = motor.OperatingTorque;
+    point.InputPower = motor.OperatingInputPower;
+    point.Efficiency = motor.OperatingEfficiency;
+    const ScopeExit store([&] {
+        motor.OperatingCurrent = point.Current;
+        motor.OperatingTorque = point.Torque;
+        motor.OperatingInputPower = point.InputPower;
+        motor.OperatingEfficiency = point.Efficiency;
+    });
+    MotorAtRpm(motor, circuit, motor.OperatingRpm, point);
+    return point.Rpm;
 }
 
 double RpmAtCurrent(const MotorState& motor, const CircuitState& circuit, double current)

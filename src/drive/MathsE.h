@@ -36,13 +36,26 @@ struct CircuitState {
 MotorState StartMotorState();
 CircuitState StartCircuitState();
 
-// The motor at a shaft speed of Rpm. Outputs are assigned in the order Current, (Current again,)
-// Torque, ResultRpm, InputPower, Efficiency; an arithmetic fault throws ArithmeticFault where it
-// happens and leaves the outputs assigned before it with their new values. Outputs may be fields
-// of `motor` itself: only BatteryEmf, RpmPerVolt, NoLoadCurrent and StallCurrent are read.
-void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double& ResultRpm,
-                double& Current, double& Torque, double Rpm, double& InputPower,
-                double& Efficiency);
+// What the motor does at a shaft speed. MotorAtRpm assigns the fields in this order (the current
+// twice at the no-load speed); an arithmetic fault throws ArithmeticFault where it happens and
+// leaves the fields assigned before it with their new values.
+struct MotorPoint {
+    double Current = 0;    // [A]
+    double Torque = 0;     // [N*m]
+    double Rpm = 0;        // [rev/min]: the speed asked for, or the no-load speed at or above it
+    double InputPower = 0; // [W]
+    double Efficiency = 0; // [%]
+};
+
+// The motor at a shaft speed of Rpm. It reads BatteryEmf, RpmPerVolt, NoLoadCurrent and
+// StallCurrent of `motor`, never its operating fields.
+void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double Rpm, MotorPoint& out);
+
+// The motor at its own OperatingRpm, into its own operating fields: OperatingCurrent,
+// OperatingTorque, OperatingInputPower and OperatingEfficiency each take MotorAtRpm's result as it
+// is assigned, so a fault leaves those assigned before it. Returns the resulting speed
+// [rev/min]; OperatingRpm itself is left to the caller.
+double MotorAtOperatingRpm(MotorState& motor, const CircuitState& circuit);
 
 // The speed [rev/min] at which the motor draws `current`: Kv (V - I (Ra + Rc)).
 double RpmAtCurrent(const MotorState& motor, const CircuitState& circuit, double current);

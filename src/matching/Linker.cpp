@@ -3,13 +3,11 @@
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
+#include "matching/OrderedParallel.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
 #include <optional>
 #include <thread>
 
@@ -22,9 +20,9 @@ namespace {
 // windows' spin ranges (30000 RPM per volt, 3000 V) keep that speed below 9e7 RPM, and the
 // slowest such search takes under 200,000 iterations, about a second. A motor that spins faster
 // (a typed or filed voltage of 1e11 V, a negative no-load current) would climb for hours, so it is
-// refused before the first step; 1e8 leaves every motor the windows can set up searching as
-// before. A negative resistance lets the trial speed climb past any no-load speed: the same
-// ceiling stops that climb.
+// refused before the first step; 1e8 leaves every motor the windows can set up to be searched. A
+// negative resistance lets the trial speed climb past any no-load speed: the same ceiling stops
+// that climb.
 constexpr double SearchCeilingRpm = 1e8;
 
 // Backstop for whatever the rules above miss. Below the ceiling the climb takes at most 200,000
@@ -42,13 +40,11 @@ void RefuseUnendingSearch(const Model& m)
 }
 
 // The last integrations of one solve, by propeller speed. The halving search often steps back onto
-// a speed it has tried (one integration in eight with the start values), a few iterations back,
-// far fewer than are kept here; a speed no longer kept is integrated again. The air speed and the
-// prepared propeller stay the same through a solve and the integration is a function of its
-// arguments alone, so it would give the same figures and leave the same working coefficients again,
-// and it cannot fault where it did not fault before. Speeds are compared with ==: they are finite
-// (the solver checks them), and the only distinct finite values that compare equal, 0 and -0, never
-// get here (the integration faults at a speed of 0).
+// a speed it tried a few iterations before (one integration in eight with the start values). Within
+// a solve the integration depends on that speed alone, so a kept one stands for integrating again
+// (SameBits.SolvesOverPropellersMotorsAndGearRatios works every step afresh to hold that). Speeds
+// are compared with ==: they are finite (the solver checks them), and 0 and -0, the only distinct
+// values that compare equal, never get here (the integration faults at a speed of 0).
 class RecentIntegrations {
   public:
     struct Entry {
@@ -80,87 +76,86 @@ class RecentIntegrations {
     std::size_t count_ = 0;
 };
 
-// Thrown inside a solve of the sweep once its sample can no longer be needed.
-struct Abandoned {};
-
 // What a solve works with besides the model.
 struct SolveSetup {
     // The prepared propeller, present exactly when the record uses the classic model; the momentum
-    // model goes through PropellerPerformance on the record as always.
+    // model integrates on the record.
     const ClassicPropeller* Classic = nullptr;
-    // In a sweep: the solve is abandoned once Sample lies beyond the last sample still needed.
-    const std::atomic<int>* LastNeeded = nullptr;
-    int Sample = 0;
+    // In a sweep: whether the sample is still wanted. A solve gives up, writing nothing, once it
+    // is not.
+    const ItemWanted* Wanted = nullptr;
 };
 
-// The search. The working coefficients of the classic integrations go to `working`; with the
-// momentum model the record's own are left as that model leaves them.
-void Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double& Current,
-           double& MotorRpm, double& PropRevsPerSec, double AirSpeed, double& Thrust,
-           double& Efficiency, int& Code, std::vector<SolveStep>* trace)
+// The search; false when it gave up. The working coefficients of the classic integrations go to
+// `working`; the momentum model leaves the record's alone.
+bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
+           OperatingPoint& out, std::vector<SolveStep>* trace)
 {
     RefuseUnendingSearch(m);
     RecentIntegrations recent;
     long iterations = 0;
-    int code = Searching;
+    SolveCode code = SolveCode::Searching;
     double N = 0;
     double S = 500;
     int restarts = 0;
-    double I = 0, Nm = 0, Qm = 0, Pin = 0, motorEfficiency = 0;
-    double n = 0, T = 0, Qp = 0, power = 0, propEfficiency = 0;
-    while (code == Searching) {
-        if (setup.LastNeeded && setup.Sample > setup.LastNeeded->load(std::memory_order_relaxed))
-            throw Abandoned{};
+    MotorPoint motor;
+    double n = 0;
+    PropellerFigures propeller;
+    while (code == SolveCode::Searching) {
+        if (setup.Wanted && !(*setup.Wanted)())
+            return false;
         N += S;
         if (N <= 20) {
             N = 100;
             S = 10;
             ++restarts;
         }
-        MotorAtRpm(m.Motor, m.Circuit, Nm, I, Qm, N, Pin, motorEfficiency);
-        n = Finite(Nm * m.GearRatio * (1.0 / 60));
+        MotorAtRpm(m.Motor, m.Circuit, N, motor);
+        const double Qm = motor.Torque;
+        n = Finite(motor.Rpm * m.GearRatio * (1.0 / 60));
         if (!setup.Classic) {
-            PropellerPerformance(m.Propeller, T, Qp, power, n, AirSpeed, propEfficiency);
+            PropellerPerformance(m.Propeller, n, AirSpeed, propeller);
         } else if (const RecentIntegrations::Entry* again = recent.Find(n)) {
-            T = again->Thrust;
-            Qp = again->Torque;
+            propeller.Thrust = again->Thrust;
+            propeller.Torque = again->Torque;
             working.Lift = again->Lift;
             working.Drag = again->Drag;
             working.Written = true;
         } else {
-            PropellerPerformance(*setup.Classic, working, T, Qp, power, n, AirSpeed,
-                                 propEfficiency);
-            recent.Add({n, T, Qp, working.Lift, working.Drag});
+            PropellerPerformance(*setup.Classic, working, n, AirSpeed, propeller);
+            recent.Add({n, propeller.Thrust, propeller.Torque, working.Lift, working.Drag});
         }
-        const double load = Finite(Qp * m.GearRatio);
+        const double load = Finite(propeller.Torque * m.GearRatio);
         if (trace)
             trace->push_back({N, Qm, load});
 
         if (RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000)))
-            code = Balanced;
+            code = SolveCode::Matched;
         if (Qm > load && S < 0)
             S = -S * 0.5; // torque to spare: search upwards with half the step
         if (Qm < load && S > 0)
             S = -S * 0.5; // held back: search downwards with half the step
         if (std::abs(S) < 0.01)
-            code = Balanced;
-        if (std::trunc(N) != std::trunc(Nm))
-            code = Racing;
+            code = SolveCode::Matched;
+        if (std::trunc(N) != std::trunc(motor.Rpm))
+            code = SolveCode::Racing;
         if (restarts > 5)
-            code = Stalling;
-        if (code == Searching && std::trunc(N) > SearchCeilingRpm)
+            code = SolveCode::Stalling;
+        if (code == SolveCode::Searching && std::trunc(N) > SearchCeilingRpm)
             throw ArithmeticFault("The operating point search passed " +
                                   FormatGeneral(SearchCeilingRpm) + " RPM without a balance");
-        if (code == Searching && ++iterations >= SearchIterationLimit)
+        if (code == SolveCode::Searching && ++iterations >= SearchIterationLimit)
             throw ArithmeticFault("The operating point search did not end within " +
                                   FormatWhole(SearchIterationLimit) + " iterations");
     }
-    Current = I;
-    MotorRpm = Nm;
-    PropRevsPerSec = n;
-    Thrust = code == Balanced ? T : 0;
-    Efficiency = Pin > 0 ? Div(Finite(100 * AirSpeed * Thrust), Pin) : 0;
-    Code = code;
+    out.Current = motor.Current;
+    out.MotorRpm = motor.Rpm;
+    out.PropRevsPerSec = n;
+    out.Thrust = code == SolveCode::Matched ? propeller.Thrust : 0;
+    out.Efficiency =
+        motor.InputPower > 0 ? Div(Finite(100 * AirSpeed * out.Thrust), motor.InputPower) : 0;
+    out.Code = code;
+    return true;
 }
 
 std::optional<ClassicPropeller> Prepared(const PropellerState& p)
@@ -170,188 +165,76 @@ std::optional<ClassicPropeller> Prepared(const PropellerState& p)
     return PrepareClassic(p);
 }
 
-// Leaves the working coefficients in the record on every way out of a solve, as the record-based
-// integration would have left them there.
-class CoefficientsToRecord {
-  public:
-    explicit CoefficientsToRecord(PropellerState& p) : p_(p) {}
-    CoefficientsToRecord(const CoefficientsToRecord&) = delete;
-    CoefficientsToRecord& operator=(const CoefficientsToRecord&) = delete;
-    ~CoefficientsToRecord()
-    {
-        if (working.Written) {
-            p_.LiftCoeff = working.Lift;
-            p_.DragCoeff = working.Drag;
-        }
-    }
-
-    WorkingCoefficients working;
-
-  private:
-    PropellerState& p_;
-};
-
 double SweepAirSpeedAt(int k)
 {
     return k * 10 * (1.0 / 36); // k km/h in m/s
 }
 
-bool EndsSweep(int k, const SweepSample& s)
+bool EndsSweep(int k, const OperatingPoint& s)
 {
-    return !(k < SweepLimitKmh && s.Code == Balanced && s.Thrust > 0);
+    return !(k < SweepLimitKmh && s.Code == SolveCode::Matched && s.Thrust > 0);
 }
 
-// One sample solved ahead of its turn.
-struct SampleSlot {
-    // Starts as the sample's contents before the sweep: a solve that faults writes part of it, and
-    // the rest keeps what it held, as in a sweep solving in place.
-    SweepSample Sample;
+// One sample, solved on any thread.
+struct SweepSlot {
+    // Starts as the sample before the sweep: a solve that faults writes only part of it.
+    OperatingPoint Sample;
     WorkingCoefficients Working;
-    std::exception_ptr Fault;
-    bool Done = false; // guarded by the mutex
-};
-
-// The samples of one sweep, solved by this thread and helper threads in order of air speed. Each
-// thread solves on its own copy of the model, so the threads share nothing but the read-only
-// prepared propeller and the slots, each of which one thread fills and, once it is done, the
-// calling thread reads. A thread that finds a sample ending the sweep (or faulting) marks every
-// later sample as not needed; solves of those are abandoned.
-class SweepSolver {
-  public:
-    SweepSolver(const Model& m, const Sweep& before, const ClassicPropeller* classic)
-        : classic_(classic), own_(m)
-    {
-        for (std::size_t k = 1; k < slots_.size(); ++k)
-            slots_[k].Sample = before.Samples[k];
-        const unsigned cores = std::max(1u, std::min(std::thread::hardware_concurrency(), 8u));
-        helpers_.reserve(cores - 1);
-        for (unsigned t = 1; t < cores; ++t) {
-            try {
-                helpers_.emplace_back([this, own = m]() mutable {
-                    while (SolveNext(own)) {
-                    }
-                });
-            } catch (...) {
-                break; // fewer helpers (none at worst): this thread solves what they do not
-            }
-        }
-    }
-
-    SweepSolver(const SweepSolver&) = delete;
-    SweepSolver& operator=(const SweepSolver&) = delete;
-
-    ~SweepSolver()
-    {
-        NotNeededAfter(0);
-        for (std::thread& helper : helpers_)
-            helper.join();
-    }
-
-    // Sample k, once solved; this thread solves samples while it waits. Sample k must not lie
-    // beyond a sample that ends the sweep.
-    const SampleSlot& Await(int k)
-    {
-        SampleSlot& slot = slots_[static_cast<std::size_t>(k)];
-        std::unique_lock lock(mutex_);
-        while (!slot.Done) {
-            lock.unlock();
-            const bool solvedOne = SolveNext(own_);
-            lock.lock();
-            if (!solvedOne)
-                solved_.wait(lock, [&] { return slot.Done; });
-        }
-        return slot;
-    }
-
-  private:
-    void NotNeededAfter(int k)
-    {
-        int last = lastNeeded_.load();
-        while (k < last && !lastNeeded_.compare_exchange_weak(last, k)) {
-        }
-    }
-
-    // Solves the next sample nobody has taken; false when every needed sample is taken.
-    bool SolveNext(Model& own)
-    {
-        const int k = next_.fetch_add(1);
-        if (k > lastNeeded_.load())
-            return false;
-        SampleSlot& slot = slots_[static_cast<std::size_t>(k)];
-        SweepSample& s = slot.Sample;
-        try {
-            const SolveSetup setup{classic_, &lastNeeded_, k};
-            double propRevsPerSec = 0;
-            int code = Searching;
-            Solve(own, setup, slot.Working, s.Current, s.MotorRpm, propRevsPerSec,
-                  SweepAirSpeedAt(k), s.Thrust, s.Efficiency, code, nullptr);
-            s.Code = code;
-            if (EndsSweep(k, s))
-                NotNeededAfter(k);
-        } catch (const Abandoned&) {
-            return true; // nobody waits for it
-        } catch (...) {
-            slot.Fault = std::current_exception();
-            NotNeededAfter(k);
-        }
-        {
-            std::lock_guard lock(mutex_);
-            slot.Done = true;
-        }
-        solved_.notify_all();
-        return true;
-    }
-
-    const ClassicPropeller* classic_;
-    Model own_; // this thread's copy
-    std::array<SampleSlot, SweepLimitKmh + 1> slots_{};
-    std::atomic<int> next_{1};
-    std::atomic<int> lastNeeded_{SweepLimitKmh};
-    std::mutex mutex_;
-    std::condition_variable solved_;
-    std::vector<std::thread> helpers_; // last: they start once everything above exists
+    bool Solved = false;
 };
 
 } // namespace
 
-void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
-                         double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
                          std::vector<SolveStep>* trace)
 {
     const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
-    CoefficientsToRecord record(m.Propeller);
-    Solve(m, {classic ? &*classic : nullptr}, record.working, Current, MotorRpm, PropRevsPerSec,
-          AirSpeed, Thrust, Efficiency, Code, trace);
+    WorkingCoefficients working;
+    const ScopeExit keep([&] { KeepCoefficients(m.Propeller, working); });
+    Solve(m, {classic ? &*classic : nullptr}, working, AirSpeed, out, trace);
 }
 
-void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress)
+int SweepThreads()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int threads)
 {
     sweep.Count = 0;
     sweep.CurrentMax = 0;
     sweep.ThrustMax = 0;
+    sweep.Cancelled = false;
     const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
-    SweepSolver solver(m, sweep, classic ? &*classic : nullptr);
-    // Taken over in order, as a sweep solving one sample after another stores them.
-    for (;;) {
-        if (progress)
-            progress(sweep.Count);
-        const int k = ++sweep.Count;
-        const SampleSlot& slot = solver.Await(k);
-        SweepSample& s = sweep.Samples[static_cast<std::size_t>(k)];
-        s = slot.Sample;
-        if (slot.Working.Written) {
-            m.Propeller.LiftCoeff = slot.Working.Lift;
-            m.Propeller.DragCoeff = slot.Working.Drag;
-        }
-        if (slot.Fault)
-            std::rethrow_exception(slot.Fault);
+    const int workers = threads > 0 ? threads : SweepThreads();
+    std::vector<Model> own(static_cast<std::size_t>(workers), m); // each thread's copy
+    std::vector<SweepSlot> slots(sweep.Samples.size());
+    for (std::size_t k = 0; k < slots.size(); ++k)
+        slots[k].Sample = sweep.Samples[k];
+
+    OrderedWork work;
+    work.Last = SweepLimitKmh;
+    work.Proceed = [&](int taken) { return !progress || progress(taken); };
+    work.Work = [&](int k, int thread, const ItemWanted& wanted) {
+        SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+        const SolveSetup setup{classic ? &*classic : nullptr, &wanted};
+        slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
+                            SweepAirSpeedAt(k), slot.Sample, nullptr);
+        return slot.Solved && EndsSweep(k, slot.Sample);
+    };
+    work.Take = [&](int k) {
+        const SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+        const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)] = slot.Sample;
+        sweep.Count = k;
+        KeepCoefficients(m.Propeller, slot.Working);
+        if (!slot.Solved)
+            return; // its fault follows
         if (s.Current > sweep.CurrentMax)
             sweep.CurrentMax = s.Current;
         if (s.Thrust > sweep.ThrustMax)
             sweep.ThrustMax = s.Thrust;
-        if (EndsSweep(k, s))
-            break;
-    }
+    };
+    sweep.Cancelled = RunInOrder(work, workers).Cancelled;
 }
 
 } // namespace skyvane

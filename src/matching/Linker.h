@@ -10,7 +10,20 @@
 
 namespace skyvane {
 
-enum SolveCode { Searching = 0, Balanced = 1, Racing = 2, Stalling = 3 };
+// How a search for the operating point ended (the numbers are the ones the command line prints).
+// Matched: the motor's torque and the propeller's, referred to the motor shaft, agree.
+enum class SolveCode { Searching = 0, Matched = 1, Racing = 2, Stalling = 3 };
+
+// What a solve gives. SolveOperatingPoint assigns the fields in this order, so a fault leaves
+// those before it with their new values.
+struct OperatingPoint {
+    double Current = 0;        // [A]
+    double MotorRpm = 0;       // [rev/min]
+    double PropRevsPerSec = 0; // [rev/s]
+    double Thrust = 0;         // [N]
+    double Efficiency = 0;     // system efficiency [%]: thrust power over electrical input power
+    SolveCode Code = SolveCode::Searching;
+};
 
 // One iteration of the search, for tests and diagnostics.
 struct SolveStep {
@@ -21,42 +34,39 @@ struct SolveStep {
 
 // Marching search from 0 RPM in steps of 500 that turns and halves whenever the torque balance
 // changes sign, restarting at 100 RPM (step 10) when it sinks to 20 RPM or less. It ends with the
-// torques equal to 0.0001 N*m (Balanced), a step below 0.01 RPM (Balanced), a trial speed past the
+// torques equal to 0.0001 N*m (Matched), a step below 0.01 RPM (Matched), a trial speed past the
 // motor's no-load speed (Racing) or a sixth restart (Stalling); a later rule of one iteration
 // overrides an earlier one. On Racing and Stalling the thrust and efficiency are 0, the current
-// and speeds those of the last iteration. Efficiency is thrust power over electrical input power
-// [%]. The propeller's own results (Thrust, Torque, Power, Efficiency) are left untouched.
-// ArithmeticFault, naming the cause, for a search that could not end in reasonable time (a
-// no-load speed beyond 1e8 RPM, refused before the first step; a climb past that speed) and for
-// any value that goes non-finite on the way.
-void SolveOperatingPoint(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
-                         double AirSpeed, double& Thrust, double& Efficiency, int& Code,
+// and speeds those of the last iteration. The propeller's own results (Thrust, Torque, Power,
+// Efficiency) are left untouched. ArithmeticFault, naming the cause, for a search that could not
+// end in reasonable time (a no-load speed beyond 1e8 RPM, refused before the first step; a climb
+// past that speed) and for any value that goes non-finite on the way.
+void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
                          std::vector<SolveStep>* trace = nullptr);
 
 inline constexpr int SweepLimitKmh = 200;
 
-struct SweepSample {
-    double Current = 0;    // [A]
-    double MotorRpm = 0;   // [rev/min]
-    double Thrust = 0;     // [N]
-    double Efficiency = 0; // system efficiency [%]
-    int Code = 0;
-};
-
 struct Sweep {
-    std::array<SweepSample, SweepLimitKmh + 1> Samples{}; // [1..Count]: sample k at k km/h
+    std::array<OperatingPoint, SweepLimitKmh + 1> Samples{}; // [1..Count]: sample k at k km/h
     int Count = 0;
     double CurrentMax = 0; // largest sample values, the last sample included
     double ThrustMax = 0;
+    bool Cancelled = false; // by the progress callback, after Count samples
 };
+
+// Called on the calling thread before each sample is taken, with the samples taken so far (0, 1,
+// 2, ... in order); false cancels the sweep there. It must not change the model.
+using SweepProgress = std::function<bool(int done)>;
+
+// One thread per core, up to eight.
+int SweepThreads();
 
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
 // sample that ends the sweep is kept too. The samples are independent (each solves at its own air
-// speed from the same model), so they are solved on all cores; what the sweep leaves (samples,
-// count, maxima, the propeller's working coefficients, a fault with the samples before it) is
-// exactly what solving them one after another leaves. `progress(samples done so far)` is called
-// on the calling thread before each sample is taken, with 0, 1, 2, ... in order; it must not
-// change the model.
-void SweepAirSpeed(Model& m, Sweep& sweep, const std::function<void(int done)>& progress = {});
+// speed from the same model), so they are solved on `threads` threads (0: SweepThreads()), each
+// on its own copy of the model; what the sweep leaves (samples, count, maxima, the propeller's
+// working coefficients, a fault with the samples before it, a cancellation) is exactly what
+// solving them one after another on one thread leaves.
+void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress = {}, int threads = 0);
 
 } // namespace skyvane

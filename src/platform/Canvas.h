@@ -1,5 +1,5 @@
 #pragma once
-// A drawing surface over a picture, with the pixel rules of the program's original toolkit: a
+// A drawing surface over a picture, with the pixel rules the windows' drawing code is written to: a
 // pen (colour, width) that draws lines from the current position without their end pixel, a
 // brush that fills rectangles and the ground of text, single pixels, and text in the canvas font.
 // Everything outside the picture is clipped without complaint (the charts put zero values one

@@ -80,7 +80,7 @@ QString DefaultHelpFilePath()
 HelpViewer::HelpViewer() : browser_(new QTextBrowser(this))
 {
     setObjectName("HelpViewer");
-    // It stands in for the system's help program: going to it and back is no change of the
+    // It stands outside the program's windows: going to it and back is no change of the
     // program's active window.
     Platform::MarkOutside(this);
     setWindowTitle("Skyvane Help");

@@ -1,5 +1,6 @@
 #include "ui/Application.h"
 
+#include "core/Planform.h"
 #include "platform/Help.h"
 #include "ui/charts/ElecMotor2.h"
 #include "ui/charts/ElecMotor3.h"
@@ -110,10 +111,8 @@ bool Application::GrabDrawings(const QDir& into)
         return form->window()->grab().save(into.filePath(name));
     };
     bool saved = true;
-    platform::SpeedButton* styles[] = {main->SpeedButton3, main->SpeedButton4, main->SpeedButton5,
-                                       main->SpeedButton6, main->SpeedButton7};
-    for (int style = 1; style <= 5; ++style) {
-        styles[style - 1]->SetDown(true);
+    for (int style = 1; style <= BladeStyleCount; ++style) {
+        main->StyleGroup.Buttons[static_cast<std::size_t>(style - 1)]->SetDown(true);
         Platform.Dispatch([main] { main->DrawBlade(); });
         saved &= save(Windows.Blade, QString("Form3-style%1.png").arg(style));
     }

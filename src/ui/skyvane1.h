@@ -5,6 +5,7 @@
 #include "Model.h"
 #include "core/Maths.h"
 #include "platform/Form.h"
+#include "ui/KnownFile.h"
 #include "ui/Windows.h"
 
 #include <QString>
@@ -83,7 +84,8 @@ class TForm1 : public platform::Form {
     void Help2Click();
     void About1Click();
 
-    // Controls, named as the program's documentation names them.
+    // The controls; each widget's objectName is its name here, which tests and the picture run
+    // find it by.
     QTabWidget* PageControl1;
     QWidget *TabSheet1, *TabSheet2, *TabSheet3, *TabSheet4, *TabSheet5, *GroupBox2;
     platform::Panel* Panel1;
@@ -104,6 +106,9 @@ class TForm1 : public platform::Form {
     QAction* MomentumTheory;
     platform::Label* TheoryNote;
 
+    // The thrust unit button's caption while it is up.
+    static constexpr const char* ThrustNewtons = "N       ";
+
     // The file names the propeller dialogs start at.
     QString OpenFileName;
     QString SaveFileName = "Prop1";
@@ -115,6 +120,9 @@ class TForm1 : public platform::Form {
     void BuildFoilTab();
     void BuildAirTab();
     void BuildPanel();
+    void BuildSpeedRows(QWidget* panel);
+    void BuildResultRows(QWidget* panel);
+    void BuildUnitButtons(QWidget* panel);
     void BuildMenu();
 
     void ReadInputs();
@@ -132,6 +140,7 @@ class TForm1 : public platform::Form {
     Model& model_;
     PropellerState& p_;
     Windows& windows_;
+    KnownFile knownFile_; // the propeller file last opened or saved
 };
 
 } // namespace skyvane::ui

@@ -29,17 +29,14 @@ Model StartUpModel(const PropellerInputs& in = {})
     return m;
 }
 
-struct Solution {
-    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
-    int code = 0;
+struct Solution : OperatingPoint {
     std::vector<SolveStep> trace;
 };
 
 Solution Solve(Model& m, double airSpeed)
 {
     Solution s;
-    SolveOperatingPoint(m, s.current, s.motorRpm, s.propRps, airSpeed, s.thrust, s.efficiency,
-                        s.code, &s.trace);
+    SolveOperatingPoint(m, airSpeed, s, &s.trace);
     return s;
 }
 
@@ -50,12 +47,12 @@ TEST(SolveOperatingPoint, StartUpAtFiveKmh)
     Model m = StartUpModel();
     const PropellerState before = m.Propeller;
     const Solution s = Solve(m, 5 * Kmh);
-    EXPECT_EQ(s.code, Balanced);
-    EXPECT_NEAR(s.motorRpm, 6467, 5);
-    EXPECT_NEAR(s.current, 29.1, 0.05);
-    EXPECT_NEAR(s.thrust, 3.79, 0.01);
-    EXPECT_NEAR(s.efficiency, 2.52, 0.01);
-    EXPECT_DOUBLE_EQ(s.propRps, s.motorRpm / 60);
+    EXPECT_EQ(s.Code, SolveCode::Matched);
+    EXPECT_NEAR(s.MotorRpm, 6467, 5);
+    EXPECT_NEAR(s.Current, 29.1, 0.05);
+    EXPECT_NEAR(s.Thrust, 3.79, 0.01);
+    EXPECT_NEAR(s.Efficiency, 2.52, 0.01);
+    EXPECT_DOUBLE_EQ(s.PropRevsPerSec, s.MotorRpm / 60);
     EXPECT_GE(s.trace.size(), 20u);
     EXPECT_LE(s.trace.size(), 30u);
 
@@ -78,9 +75,9 @@ TEST(SolveOperatingPoint, StandingStillHasNoEfficiency)
 {
     Model m = StartUpModel();
     const Solution s = Solve(m, 0);
-    EXPECT_EQ(s.code, Balanced);
-    EXPECT_GT(s.thrust, 0);
-    EXPECT_EQ(s.efficiency, 0);
+    EXPECT_EQ(s.Code, SolveCode::Matched);
+    EXPECT_GT(s.Thrust, 0);
+    EXPECT_EQ(s.Efficiency, 0);
 }
 
 TEST(SolveOperatingPoint, GearRatioTurnsThePropellerSlower)
@@ -88,8 +85,8 @@ TEST(SolveOperatingPoint, GearRatioTurnsThePropellerSlower)
     Model m = StartUpModel();
     m.GearRatio = 0.5;
     const Solution s = Solve(m, 5 * Kmh);
-    EXPECT_EQ(s.code, Balanced);
-    EXPECT_DOUBLE_EQ(s.propRps, s.motorRpm * 0.5 / 60);
+    EXPECT_EQ(s.Code, SolveCode::Matched);
+    EXPECT_DOUBLE_EQ(s.PropRevsPerSec, s.MotorRpm * 0.5 / 60);
     EXPECT_NEAR(s.trace.back().MotorTorque, s.trace.back().PropellerTorqueAtMotor, 2e-4);
 }
 
@@ -98,13 +95,13 @@ TEST(SolveOperatingPoint, RacingWhenThePropellerIsTooLight)
     Model m = StartUpModel();
     m.GearRatio = 0.01; // the propeller barely turns
     const Solution s = Solve(m, 5 * Kmh);
-    EXPECT_EQ(s.code, Racing);
-    EXPECT_EQ(s.thrust, 0);
-    EXPECT_EQ(s.efficiency, 0);
+    EXPECT_EQ(s.Code, SolveCode::Racing);
+    EXPECT_EQ(s.Thrust, 0);
+    EXPECT_EQ(s.Efficiency, 0);
     const double noLoad = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
-    EXPECT_DOUBLE_EQ(s.motorRpm, noLoad);
+    EXPECT_DOUBLE_EQ(s.MotorRpm, noLoad);
     EXPECT_GT(s.trace.back().TrialRpm, noLoad);
-    EXPECT_EQ(s.current, m.Motor.NoLoadCurrent);
+    EXPECT_EQ(s.Current, m.Motor.NoLoadCurrent);
 }
 
 TEST(SolveOperatingPoint, StallingAfterTheSixthRestart)
@@ -112,10 +109,10 @@ TEST(SolveOperatingPoint, StallingAfterTheSixthRestart)
     Model m = StartUpModel();
     m.GearRatio = 100; // far more torque than the motor has, down to the lowest speed
     const Solution s = Solve(m, 5 * Kmh);
-    EXPECT_EQ(s.code, Stalling);
-    EXPECT_EQ(s.thrust, 0);
-    EXPECT_EQ(s.efficiency, 0);
-    EXPECT_GT(s.current, 30); // near stall, still written
+    EXPECT_EQ(s.Code, SolveCode::Stalling);
+    EXPECT_EQ(s.Thrust, 0);
+    EXPECT_EQ(s.Efficiency, 0);
+    EXPECT_GT(s.Current, 30); // near stall, still written
     EXPECT_EQ(s.trace.back().TrialRpm, 100);
 
     // A trial speed of exactly 20 counts as a restart: after 25 the search goes back to 100.
@@ -139,11 +136,9 @@ struct Refusal {
 Refusal SolveExpectingFault(Model& m)
 {
     Refusal r;
-    double current = 0, motorRpm = 0, propRps = 0, thrust = 0, efficiency = 0;
-    int code = 0;
+    OperatingPoint point;
     try {
-        SolveOperatingPoint(m, current, motorRpm, propRps, 5 * Kmh, thrust, efficiency, code,
-                            &r.trace);
+        SolveOperatingPoint(m, 5 * Kmh, point, &r.trace);
     } catch (const ArithmeticFault& e) {
         r.message = e.what();
     }
@@ -228,7 +223,7 @@ TEST(SolveOperatingPoint, ClimbWithoutANoLoadSpeedStopsAtTheCeiling)
     EXPECT_LE(r.trace.back().TrialRpm, 1e8 + 500);
 }
 
-TEST(SolveOperatingPoint, WindowRangeExtremesSearchAsBefore)
+TEST(SolveOperatingPoint, WindowRangeExtremesAreSearchedNotRefused)
 {
     // The fastest motor the motor and battery windows' spin ranges set up (30000 RPM per volt at
     // 3000 V) behind the gearing window's lowest ratio: the slowest search they can start.
@@ -240,12 +235,11 @@ TEST(SolveOperatingPoint, WindowRangeExtremesSearchAsBefore)
     EXPECT_GT(noLoad, 8.99e7);
 
     const Solution s = Solve(m, 5 * Kmh);
-    EXPECT_EQ(s.code, Balanced);
-    EXPECT_LT(s.motorRpm, noLoad);
-    EXPECT_GT(s.thrust, 0);
+    EXPECT_EQ(s.Code, SolveCode::Matched);
+    EXPECT_LT(s.MotorRpm, noLoad);
+    EXPECT_GT(s.Thrust, 0);
     EXPECT_NEAR(s.trace.back().MotorTorque, s.trace.back().PropellerTorqueAtMotor, 1e-4);
-    // The whole climb in steps of 500 RPM up to the first turn (or the balance), as the search
-    // always ran.
+    // The whole climb in steps of 500 RPM up to the first turn (or the balance).
     const auto turn = std::find_if(s.trace.begin(), s.trace.end(), [](const SolveStep& step) {
         return step.MotorTorque < step.PropellerTorqueAtMotor;
     });
@@ -258,9 +252,9 @@ TEST(SolveOperatingPoint, WindowRangeExtremesSearchAsBefore)
     // speed.
     m.Circuit.ArmatureResistance = 0.0005;
     const Solution racing = Solve(m, 5 * Kmh);
-    EXPECT_EQ(racing.code, Racing);
-    EXPECT_EQ(racing.motorRpm, RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent));
-    EXPECT_GT(racing.motorRpm, 8.99e7);
+    EXPECT_EQ(racing.Code, SolveCode::Racing);
+    EXPECT_EQ(racing.MotorRpm, RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent));
+    EXPECT_GT(racing.MotorRpm, 8.99e7);
 }
 
 TEST(SweepAirSpeed, StartUpSystem)
@@ -268,7 +262,7 @@ TEST(SweepAirSpeed, StartUpSystem)
     Model m = StartUpModel();
     Sweep sweep;
     SweepAirSpeed(m, sweep);
-    const SweepSample& first = sweep.Samples[1];
+    const OperatingPoint& first = sweep.Samples[1];
     EXPECT_NEAR(first.MotorRpm, 6300, 60);
     EXPECT_NEAR(first.Current, 29.6, 0.2);
     EXPECT_NEAR(first.Thrust, 3.4, 0.1);
@@ -277,11 +271,12 @@ TEST(SweepAirSpeed, StartUpSystem)
     ASSERT_GT(sweep.Count, 1);
     ASSERT_LE(sweep.Count, SweepLimitKmh);
     for (int k = 1; k < sweep.Count; ++k) {
-        EXPECT_EQ(sweep.Samples[std::size_t(k)].Code, Balanced) << k;
+        EXPECT_EQ(sweep.Samples[std::size_t(k)].Code, SolveCode::Matched) << k;
         EXPECT_GT(sweep.Samples[std::size_t(k)].Thrust, 0) << k;
     }
-    const SweepSample& last = sweep.Samples[std::size_t(sweep.Count)];
-    EXPECT_TRUE(last.Code != Balanced || last.Thrust <= 0 || sweep.Count == SweepLimitKmh);
+    const OperatingPoint& last = sweep.Samples[std::size_t(sweep.Count)];
+    EXPECT_TRUE(last.Code != SolveCode::Matched || last.Thrust <= 0 ||
+                sweep.Count == SweepLimitKmh);
     double currentMax = 0, thrustMax = 0;
     for (int k = 1; k <= sweep.Count; ++k) {
         currentMax = std::max(currentMax, sweep.Samples[std::size_t(k)].Current);
@@ -292,7 +287,7 @@ TEST(SweepAirSpeed, StartUpSystem)
 
     // Each sample is the solve at its own air speed.
     Solution at40 = Solve(m, 40 * 10 * (1.0 / 36));
-    EXPECT_EQ(sweep.Samples[40].Thrust, at40.thrust);
+    EXPECT_EQ(sweep.Samples[40].Thrust, at40.Thrust);
 }
 
 TEST(SweepAirSpeed, EndsAtTheFirstFailedSolve)
@@ -302,7 +297,7 @@ TEST(SweepAirSpeed, EndsAtTheFirstFailedSolve)
     Sweep sweep;
     SweepAirSpeed(m, sweep);
     EXPECT_EQ(sweep.Count, 1);
-    EXPECT_EQ(sweep.Samples[1].Code, Racing);
+    EXPECT_EQ(sweep.Samples[1].Code, SolveCode::Racing);
     EXPECT_EQ(sweep.CurrentMax, m.Motor.NoLoadCurrent);
 }
 
@@ -314,6 +309,7 @@ TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
     SweepAirSpeed(m, sweep, [&](int samples) {
         done.push_back(samples);
         EXPECT_EQ(sweep.Count, samples); // nothing solved yet for the next sample
+        return true;
     });
     ASSERT_EQ(int(done.size()), sweep.Count);
     for (int k = 0; k < sweep.Count; ++k)
@@ -325,4 +321,32 @@ TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
     ASSERT_EQ(plain.Count, sweep.Count);
     EXPECT_EQ(plain.Samples[std::size_t(plain.Count)].Current,
               sweep.Samples[std::size_t(sweep.Count)].Current);
+}
+
+TEST(SweepAirSpeed, ProgressThatSaysNoCancelsAfterTheSamplesDone)
+{
+    Model m = StartUpModel();
+    Sweep whole;
+    SweepAirSpeed(m, whole);
+    ASSERT_GT(whole.Count, 10);
+    EXPECT_FALSE(whole.Cancelled);
+
+    Sweep cut;
+    SweepAirSpeed(m, cut, [](int done) { return done < 10; });
+    EXPECT_TRUE(cut.Cancelled);
+    EXPECT_EQ(cut.Count, 10);
+    double currentMax = 0, thrustMax = 0;
+    for (std::size_t k = 1; k <= 10; ++k) {
+        EXPECT_EQ(cut.Samples[k].Thrust, whole.Samples[k].Thrust) << k;
+        currentMax = std::max(currentMax, cut.Samples[k].Current);
+        thrustMax = std::max(thrustMax, cut.Samples[k].Thrust);
+    }
+    EXPECT_EQ(cut.CurrentMax, currentMax);
+    EXPECT_EQ(cut.ThrustMax, thrustMax);
+    EXPECT_LT(cut.ThrustMax, whole.ThrustMax); // the sweep's peak thrust lies further on
+
+    // The next sweep starts afresh.
+    SweepAirSpeed(m, cut);
+    EXPECT_FALSE(cut.Cancelled);
+    EXPECT_EQ(cut.Count, whole.Count);
 }

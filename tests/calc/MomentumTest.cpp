@@ -74,9 +74,9 @@ struct Figures {
 
 Figures Performance(PropellerState& p, double revsPerSec, double airSpeed)
 {
-    Figures f;
-    PropellerPerformance(p, f.thrust, f.torque, f.power, revsPerSec, airSpeed, f.efficiency);
-    return f;
+    PropellerFigures f;
+    PropellerPerformance(p, revsPerSec, airSpeed, f);
+    return {f.Thrust, f.Torque, f.Power, f.Efficiency};
 }
 
 } // namespace
@@ -199,11 +199,10 @@ TEST(Momentum, RecordChoosesTheModelAndLeavesTheClassicOneAlone)
 
     p.Theory = PropellerTheory::Momentum;
     const Figures momentum = Performance(p, p.RevsPerSec, p.AirSpeed);
-    Figures direct;
-    MomentumPerformance(p, direct.thrust, direct.torque, direct.power, p.RevsPerSec, p.AirSpeed,
-                        direct.efficiency);
-    EXPECT_EQ(momentum.thrust, direct.thrust);
-    EXPECT_EQ(momentum.power, direct.power);
+    PropellerFigures direct;
+    MomentumPerformance(p, p.RevsPerSec, p.AirSpeed, direct);
+    EXPECT_EQ(momentum.thrust, direct.Thrust);
+    EXPECT_EQ(momentum.power, direct.Power);
     EXPECT_GT(std::abs(momentum.thrust - classic.thrust), 0.1 * classic.thrust);
 
     p.Theory = PropellerTheory::Classic; // nothing of the momentum run stays behind
@@ -229,26 +228,24 @@ TEST(Momentum, SolverAndSweepFollowTheModel)
     };
     Model classic = model(PropellerTheory::Classic);
     Model momentum = model(PropellerTheory::Momentum);
-    double current = 0, rpm = 0, rps = 0, thrust = 0, efficiency = 0;
-    int code = 0;
-    SolveOperatingPoint(momentum, current, rpm, rps, 5 / 3.6, thrust, efficiency, code);
-    ASSERT_EQ(code, Balanced);
-    const Figures prop = Performance(momentum.Propeller, rps, 5 / 3.6);
-    EXPECT_EQ(thrust, prop.thrust);
-    double motorRpm = 0, motorCurrent = 0, motorTorque = 0, input = 0, motorEfficiency = 0;
-    MotorAtRpm(momentum.Motor, momentum.Circuit, motorRpm, motorCurrent, motorTorque, rpm, input,
-               motorEfficiency);
-    EXPECT_NEAR(prop.torque, motorTorque, 1e-4);
+    OperatingPoint point;
+    SolveOperatingPoint(momentum, 5 / 3.6, point);
+    ASSERT_EQ(point.Code, SolveCode::Matched);
+    const Figures prop = Performance(momentum.Propeller, point.PropRevsPerSec, 5 / 3.6);
+    EXPECT_EQ(point.Thrust, prop.thrust);
+    MotorPoint motor;
+    MotorAtRpm(momentum.Motor, momentum.Circuit, point.MotorRpm, motor);
+    EXPECT_NEAR(prop.torque, motor.Torque, 1e-4);
 
-    double classicThrust = 0;
-    SolveOperatingPoint(classic, current, rpm, rps, 5 / 3.6, classicThrust, efficiency, code);
-    EXPECT_GT(std::abs(thrust - classicThrust), 0.05 * classicThrust);
+    OperatingPoint classicPoint;
+    SolveOperatingPoint(classic, 5 / 3.6, classicPoint);
+    EXPECT_GT(std::abs(point.Thrust - classicPoint.Thrust), 0.05 * classicPoint.Thrust);
 
     Sweep sweep;
     SweepAirSpeed(momentum, sweep);
     ASSERT_GE(sweep.Count, 5);
-    SolveOperatingPoint(momentum, current, rpm, rps, 5 * 10 * (1.0 / 36), thrust, efficiency, code);
-    EXPECT_EQ(sweep.Samples[5].Thrust, thrust);
+    SolveOperatingPoint(momentum, 5 * 10 * (1.0 / 36), point);
+    EXPECT_EQ(sweep.Samples[5].Thrust, point.Thrust);
 }
 
 TEST(Momentum, TipLossAndItsAbsenceInADuctedFan)
@@ -375,9 +372,9 @@ TEST(Momentum, AwkwardInputsGiveFiguresNotNaN)
     const Figures still = Performance(p, 0, 5);
     EXPECT_EQ(still.thrust, 0);
     EXPECT_EQ(still.power, 0);
-    double t = 0, q = 0, w = 0, e = 0;
-    EXPECT_THROW(MomentumPerformance(p, t, q, w, std::nan(""), 5, e), ArithmeticFault);
-    EXPECT_THROW(MomentumPerformance(p, t, q, w, 100, HUGE_VAL, e), ArithmeticFault);
+    PropellerFigures figures;
+    EXPECT_THROW(MomentumPerformance(p, std::nan(""), 5, figures), ArithmeticFault);
+    EXPECT_THROW(MomentumPerformance(p, 100, HUGE_VAL, figures), ArithmeticFault);
 }
 
 namespace {

@@ -13,8 +13,8 @@ using namespace skyvane;
 
 namespace {
 
-// The reference figures hold to a few per cent; these bounds are tighter, around what the table
-// itself gives, so that a changed formula shows.
+// The start-up figures are known to a few per cent; these bounds are tighter, around what the
+// polar table itself gives, so that a changed formula shows.
 constexpr double ThrustTolerance = 0.01; // [N]
 constexpr double PowerTolerance = 0.5;   // [W]
 
@@ -105,7 +105,8 @@ TEST(Propeller, ThreeBladesAreExactlyOneAndAHalfTimesTwo)
 
 TEST(Propeller, DuctedFanHasNoTipLossNorInducedDrag)
 {
-    // On the style-3 planform, as the reference figure was computed: near 12.5 N and 290 W.
+    // The start-up propeller turned into a fan, on the style-3 planform it was started with: near
+    // 12.5 N and 290 W.
     PropellerState fan = StartUp();
     RecalculatePropeller(fan, With([](PropellerInputs& in) { in.Device = DeviceKind::DuctedFan; }),
                          fan.FixedReynolds);
@@ -171,11 +172,11 @@ TEST(PropellerPerformance, SpeedsThatGoNonFiniteFaultWhereTheyArise)
     };
     for (const auto& c : cases) {
         PropellerState p = StartUp();
-        double thrust = -1, torque = -1, power = -1, efficiency = -1;
+        PropellerFigures figures;
         try {
-            PropellerPerformance(p, thrust, torque, power, c.revsPerSec, c.airSpeed, efficiency);
+            PropellerPerformance(p, c.revsPerSec, c.airSpeed, figures);
             ADD_FAILURE() << c.revsPerSec << " rev/s, " << c.airSpeed << " m/s: no fault, thrust "
-                          << thrust << ", torque " << torque;
+                          << figures.Thrust << ", torque " << figures.Torque;
         } catch (const ArithmeticFault& e) {
             EXPECT_STREQ(e.what(), c.fault) << c.revsPerSec << " rev/s, " << c.airSpeed << " m/s";
         }

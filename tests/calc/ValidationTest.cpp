@@ -272,12 +272,12 @@ TEST(Comparison, RunsTheModelAtTheMeasuredSpeedsExactly)
 
     // 0.317 n D is 6.7081... m/s, no whole number of km/h.
     const double n = 5000.0 / 60;
-    double thrust = 0, torque = 0, power = 0, efficiency = 0;
-    MomentumPerformance(p, thrust, torque, power, n, 0.317 * n * 0.254, efficiency);
+    PropellerFigures f;
+    MomentumPerformance(p, n, 0.317 * n * 0.254, f);
     const double rho = p.Density;
-    EXPECT_DOUBLE_EQ(c.Points[0].ThrustCoeff, thrust / (rho * n * n * std::pow(0.254, 4)));
-    EXPECT_DOUBLE_EQ(c.Points[0].PowerCoeff, power / (rho * n * n * n * std::pow(0.254, 5)));
-    EXPECT_DOUBLE_EQ(c.Points[0].Efficiency, efficiency / 100);
+    EXPECT_DOUBLE_EQ(c.Points[0].ThrustCoeff, f.Thrust / (rho * n * n * std::pow(0.254, 4)));
+    EXPECT_DOUBLE_EQ(c.Points[0].PowerCoeff, f.Power / (rho * n * n * n * std::pow(0.254, 5)));
+    EXPECT_DOUBLE_EQ(c.Points[0].Efficiency, f.Efficiency / 100);
     EXPECT_EQ(c.Points[0].Rpm, 5000);
     EXPECT_TRUE(c.Points[0].Used);
     EXPECT_FALSE(c.Points[1].Used); // 0.02 is not above 0.02

@@ -2,7 +2,6 @@
 // commands plot over them, read back pixel by pixel.
 
 #include "Driving.h"
-#include "core/Aerofoil.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
 #include "ui/skyvane1.h"
@@ -30,17 +29,6 @@ std::vector<int> RowsIn(const QImage& picture, int x, const QColor& colour)
     return rows;
 }
 
-struct Coefficients {
-    double Lift, Drag;
-};
-
-Coefficients At(int section, int reynolds, double alpha)
-{
-    Coefficients c{};
-    FoilCoefficients(section, reynolds, alpha, c.Lift, c.Drag);
-    return c;
-}
-
 class AerofoilWindow : public ::testing::Test {
   protected:
     void SetUp() override
@@ -57,11 +45,6 @@ class AerofoilWindow : public ::testing::Test {
         main->PageControl1->setCurrentIndex(3);
         QTest::mouseClick(Find<QPushButton>(main->window(), "Button1"), Qt::LeftButton);
         QApplication::processEvents();
-    }
-    // Rows of the first chart's point for alpha = 0: the only point in column 90.
-    int LiftRowAtZero(int section) const
-    {
-        return 233 - static_cast<int>((At(section, p->FixedReynolds, 0).Lift + 1) * 0.4 * 233);
     }
     const QImage& Lift() const { return foil->Image4->Picture(); }
     const QImage& Drag() const { return foil->Image5->Picture(); }
@@ -86,14 +69,13 @@ TEST_F(AerofoilWindow, MenuShowsThenPlotsTheSectionAtTheReynoldsNumberShown)
     ASSERT_EQ(main->Edit15->Text(), "77094");
 
     // alpha = 0 is point 80 of 201: column trunc(80 * 0.005 * 225) = 90, two right of the axis.
-    const Coefficients zero = At(1, 77094, 0);
-    EXPECT_EQ(RowsIn(Lift(), 90, Yellow), std::vector<int>{LiftRowAtZero(1)});
-    EXPECT_EQ(RowsIn(Drag(), 90, Yellow),
-              std::vector<int>{233 - static_cast<int>(zero.Drag * 2.5 * 233)});
+    // Section 1 at Re 77094 has CL 0.5602 and CD 0.01539 there. Lift chart: row 233 - trunc(1.5602
+    // * 0.4 * 233) = 233 - 145; drag chart: row 233 - trunc(0.01539 * 2.5 * 233) = 233 - 8; polar:
+    // x = trunc(0.01539 * 10/3 * 457) = 23, y = 177 - trunc(1.0602 * 0.5 * 177) = 177 - 93.
+    EXPECT_EQ(RowsIn(Lift(), 90, Yellow), std::vector<int>{88});
+    EXPECT_EQ(RowsIn(Drag(), 90, Yellow), std::vector<int>{225});
+    EXPECT_EQ(Polar().pixelColor(23, 84), Yellow);
     EXPECT_EQ(foil->Image1->Picture().pixelColor(88, 20), Black);
-    EXPECT_EQ(Polar().pixelColor(static_cast<int>(zero.Drag * (10.0 / 3) * 457),
-                                 177 - static_cast<int>((zero.Lift + 0.5) * 0.5 * 177)),
-              Yellow);
 
     // Every column of the upper charts gets at most the one point of its angle, and 201 points
     // fall into 225 columns: point k in column trunc((k + 80) * 1.125).
@@ -111,8 +93,6 @@ TEST_F(AerofoilWindow, PointsOutsideAChartAreLeftOut)
     PressCharacteristics();
     // alpha = 25 (column trunc(180 * 1.125) = 202) lies beyond the polar: CD = 1.2185 sin 25 =
     // 0.515, above the 0.4 of the drag chart and the 0.3 of the polar, while its CL is in range.
-    const Coefficients at25 = At(1, p->FixedReynolds, 25);
-    ASSERT_GT(at25.Drag, 0.4);
     EXPECT_EQ(RowsIn(Lift(), 202, Yellow).size(), 1u);
     EXPECT_TRUE(RowsIn(Drag(), 202, Yellow).empty());
     // alpha = -20 (column 0): CD = 1.2185 sin 20 = 0.417, out of the drag chart too; alpha = 0
@@ -126,16 +106,14 @@ TEST_F(AerofoilWindow, PlotsAccumulateUntilTheWindowIsClosed)
 {
     PressCharacteristics();
     ASSERT_TRUE(foil->Visible());
-    const int first = LiftRowAtZero(1);
-    // Another section on the main window, and Characteristics again: both curves.
+    EXPECT_EQ(RowsIn(Lift(), 90, Yellow), std::vector<int>{88}); // as worked out above
+    // Another section on the main window, and Characteristics again: both curves. Section 2 has
+    // CL 0.3000 at alpha = 0: row 233 - trunc(1.3 * 0.4 * 233) = 233 - 121.
     Activate(main->window());
     ClickArrow(Find<QWidget>(main->window(), "UpDown9"), true);
     ASSERT_EQ(p->Section, 2);
     PressCharacteristics();
-    const int second = LiftRowAtZero(2);
-    ASSERT_NE(first, second);
-    EXPECT_EQ(RowsIn(Lift(), 90, Yellow),
-              (std::vector<int>{std::min(first, second), std::max(first, second)}));
+    EXPECT_EQ(RowsIn(Lift(), 90, Yellow), (std::vector<int>{88, 112}));
 
     // Closing clears the points, not the backgrounds; the next command starts on clear charts.
     foil->Close();
@@ -144,7 +122,7 @@ TEST_F(AerofoilWindow, PlotsAccumulateUntilTheWindowIsClosed)
         EXPECT_EQ(CountOf(*overlay, White, overlay->rect()), overlay->width() * overlay->height());
     EXPECT_EQ(foil->Image1->Picture().pixelColor(88, 20), Black);
     Find<QAction>(main->window(), "Aerofoil1")->trigger();
-    EXPECT_EQ(RowsIn(Lift(), 90, Yellow), std::vector<int>{second});
+    EXPECT_EQ(RowsIn(Lift(), 90, Yellow), std::vector<int>{112});
 }
 
 TEST_F(AerofoilWindow, BackgroundsHaveTheirAxesTicksAndLabelsOnATransparentGround)

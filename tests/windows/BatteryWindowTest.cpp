@@ -92,9 +92,9 @@ TEST_F(BatteryWindow, TheMotorsSpeedBoxShowsTheSpeedOfItsResults)
     EXPECT_EQ(MotorText("Edit10"), "3");
     EXPECT_EQ(motor->UpDown9->Position(), 32000);
     // The results are those of that speed.
-    double rpm = 0, current = 0, torque = 0, power = 0, efficiency = 0;
-    MotorAtRpm(*m, *c, rpm, current, torque, m->OperatingRpm, power, efficiency);
-    EXPECT_EQ(MotorText("Edit7").toStdString(), FormatGeneral(CutToDecimals(power, 3)));
+    MotorPoint point;
+    MotorAtRpm(*m, *c, m->OperatingRpm, point);
+    EXPECT_EQ(MotorText("Edit7").toStdString(), FormatGeneral(CutToDecimals(point.InputPower, 3)));
 
     // An arrow click starts from the end of the arrows' range, as the spin control holds it.
     ClickArrow(Find<QWidget>(motor->window(), "UpDown9"), false);

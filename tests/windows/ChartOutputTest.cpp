@@ -102,9 +102,8 @@ TEST_F(ChartOutput, SaveWritesABitmapWhateverTheNameSaysAsTheWindowWasWhenChosen
     EXPECT_EQ(saved.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(saved.pixelColor(500, 400), QColor(Qt::white));
 
-    const QString cancelled = dir.filePath("never.bmp");
+    // Cancelled: no file is written.
     services.FileAnswers = {std::nullopt};
     SaveClientArea(chart, "MotorGraph1");
-    EXPECT_FALSE(QFile::exists(cancelled));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"graph.emf"});
 }

@@ -185,10 +185,9 @@ TEST_F(GearingWindow, BothEngagesAndTheFeedbackSettles)
 {
     OpenGearing(true);
     std::vector<double> solved;
-    gearing->Solve = [&solved](Model& model, double& current, double& motorRpm, double& propRevs,
-                               double airSpeed, double& thrust, double& efficiency, int& code) {
-        SolveOperatingPoint(model, current, motorRpm, propRevs, airSpeed, thrust, efficiency, code);
-        solved.push_back(Trunc(motorRpm));
+    gearing->Solve = [&solved](Model& model, double airSpeed, OperatingPoint& point) {
+        SolveOperatingPoint(model, airSpeed, point);
+        solved.push_back(Trunc(point.MotorRpm));
     };
     ASSERT_EQ(app->Model.Propeller.FixedReynolds, 77094);
     Click(gearing->SpeedButton2);
@@ -237,21 +236,19 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
 {
     OpenGearing(true);
     int solves = 0;
-    gearing->Solve = [&solves](Model&, double& current, double& motorRpm, double& propRevs, double,
-                               double& thrust, double& efficiency, int& code) {
+    gearing->Solve = [&solves](Model&, double, OperatingPoint& point) {
         ++solves;
-        motorRpm = solves % 2 ? 6000 : 7000;
-        propRevs = motorRpm / 60;
-        current = 20;
-        thrust = 3;
-        efficiency = 2;
-        code = Balanced;
+        point.MotorRpm = solves % 2 ? 6000 : 7000;
+        point.PropRevsPerSec = point.MotorRpm / 60;
+        point.Current = 20;
+        point.Thrust = 3;
+        point.Efficiency = 2;
+        point.Code = SolveCode::Matched;
     };
     Click(gearing->SpeedButton2);
-    EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);
-    const QString last = ui::TForm5::ChainDepthLimit % 2 ? "6000" : "7000";
-    EXPECT_EQ(MainRpm(), last);
-    EXPECT_EQ(MotorText("Edit9"), last);
+    EXPECT_EQ(solves, 32);        // the limit, stated here as a number so that a changed one shows
+    EXPECT_EQ(MainRpm(), "7000"); // the 32nd solve's
+    EXPECT_EQ(MotorText("Edit9"), "7000");
     EXPECT_EQ(Output("Edit3"), NotSettled);
     EXPECT_EQ(Output("Edit4"), NotSettled);
     EXPECT_TRUE(gearing->Label8->Visible());
@@ -262,7 +259,7 @@ TEST_F(GearingWindow, AFeedbackThatNeverSettlesIsCutAtTheLimit)
     solves = 0;
     Click(gearing->SpeedButton2); // up
     Click(gearing->SpeedButton2); // down again
-    EXPECT_EQ(solves, ui::TForm5::ChainDepthLimit);
+    EXPECT_EQ(solves, 32);
 }
 
 // The start-up propeller in water holds the motor near 500 RPM, where the whole-RPM speed the
@@ -273,10 +270,9 @@ TEST_F(GearingWindow, InWaterTheChainAlternatesAndSaysItDidNotSettle)
     main->Dispatch([this] { main->Edit8DblClick(); });
     Activate(gearing->window());
     std::vector<double> solved;
-    gearing->Solve = [&solved](Model& model, double& current, double& motorRpm, double& propRevs,
-                               double airSpeed, double& thrust, double& efficiency, int& code) {
-        SolveOperatingPoint(model, current, motorRpm, propRevs, airSpeed, thrust, efficiency, code);
-        solved.push_back(Trunc(motorRpm));
+    gearing->Solve = [&solved](Model& model, double airSpeed, OperatingPoint& point) {
+        SolveOperatingPoint(model, airSpeed, point);
+        solved.push_back(Trunc(point.MotorRpm));
     };
     Click(gearing->SpeedButton2);
     ASSERT_GE(solved.size(), static_cast<std::size_t>(ui::TForm5::ChainDepthLimit));

@@ -38,7 +38,7 @@ class LinkedChart : public ChartWindows {
         ASSERT_EQ(Find<QLineEdit>(main->window(), "Edit4")->text(), mm);
     }
     int K() const { return linkedChart->Samples.Count; }
-    const SweepSample& Sample(int k) const
+    const OperatingPoint& Sample(int k) const
     {
         return linkedChart->Samples.Samples[static_cast<std::size_t>(k)];
     }
@@ -177,7 +177,7 @@ TEST_F(LinkedChart, ASweepThatFailsAtOnceSaysWhyOnTheChart)
     Paste(Find<QLineEdit>(main->window(), "Edit2"), "10");
     PropMotor();
     ASSERT_EQ(K(), 1);
-    EXPECT_EQ(Sample(1).Code, Racing);
+    EXPECT_EQ(Sample(1).Code, SolveCode::Racing);
     EXPECT_TRUE(Blank(Plot()->Picture()));
     ASSERT_TRUE(linkedChart->Note->Visible());
     EXPECT_EQ(linkedChart->Note->Caption(), "Motor racing at 1 km/h \u2014 no operating point");
@@ -205,7 +205,7 @@ TEST_F(LinkedChart, AStallAtTheFirstSampleClearsTheEarlierCurvesAndSaysWhy)
     app->Model.GearRatio = 100;
     PropMotor();
     ASSERT_EQ(K(), 1);
-    EXPECT_EQ(Sample(1).Code, Stalling);
+    EXPECT_EQ(Sample(1).Code, SolveCode::Stalling);
     EXPECT_GT(Sample(1).Current, 40);
     ExpectAxis(linkedChart->CurrentAxis, 60, 6, "current");
     EXPECT_FALSE(linkedChart->ThrustAxis.Set()); // no thrust at any sample

@@ -80,16 +80,16 @@ void TForm8::PlotMotorCurves()
         const double N = Finite(m_.RpmPerVolt * (m_.BatteryEmf - I * R));
         if (N < 0)
             continue;
-        double speed = 0, current = 0, torque = 0, power = 0, efficiency = 0;
-        MotorAtRpm(m_, c_, speed, current, torque, N, power, efficiency);
+        MotorPoint point;
+        MotorAtRpm(m_, c_, N, point);
         const struct {
             double value;
             Scale scale;
             QColor colour;
-        } dots[] = {{speed, PixelsPerRpm, Navy},
-                    {torque, PixelsPerNm, Red},
-                    {power, PixelsPerWatt, Blue},
-                    {efficiency, PixelsPerPercent, Green}};
+        } dots[] = {{point.Rpm, PixelsPerRpm, Navy},
+                    {point.Torque, PixelsPerNm, Red},
+                    {point.InputPower, PixelsPerWatt, Blue},
+                    {point.Efficiency, PixelsPerPercent, Green}};
         for (const auto& dot : dots)
             if (dot.scale)
                 plot.SetPixel(x, Row(H, dot.value, *dot.scale), dot.colour);

@@ -10,12 +10,12 @@ namespace {
 // Why a sweep that ended at its first sample has no curve.
 QString WhyNoCurve(const skyvane::Sweep& sweep)
 {
-    const SweepSample& last = sweep.Samples[static_cast<std::size_t>(sweep.Count)];
+    const OperatingPoint& last = sweep.Samples[static_cast<std::size_t>(sweep.Count)];
     const QString at = QString("at %1 km/h").arg(sweep.Count);
     switch (last.Code) {
-    case Racing:
+    case SolveCode::Racing:
         return QString("Motor racing %1 \u2014 no operating point").arg(at);
-    case Stalling:
+    case SolveCode::Stalling:
         return QString("Motor stalling %1 \u2014 no operating point").arg(at);
     default:
         return QString("No thrust %1 \u2014 nothing to draw").arg(at);
@@ -83,6 +83,7 @@ void TForm9::SweepAirSpeed()
         const platform::ShownDuring shown(*Panel2);
         skyvane::SweepAirSpeed(model_, Samples, [this](int done) {
             ProgressBar1->SetPosition(static_cast<int>(Trunc(done * 0.5)));
+            return true;
         });
     }
     CurrentAxis = ScaledAxis(Samples.CurrentMax);
@@ -114,16 +115,16 @@ void TForm9::PlotSystemCurves()
     if (K < 2 || !PixelsPerKmh)
         return;
     const double perKmh = *PixelsPerKmh;
-    const auto sample = [this](int k) -> const SweepSample& {
+    const auto sample = [this](int k) -> const OperatingPoint& {
         return Samples.Samples[static_cast<std::size_t>(k)];
     };
     const struct {
         Scale scale;
-        double SweepSample::*value;
+        double OperatingPoint::*value;
         QColor colour;
-    } curves[] = {{PixelsPerAmpere, &SweepSample::Current, Red},
-                  {PixelsPerNewton, &SweepSample::Thrust, Navy},
-                  {PixelsPerPercent, &SweepSample::Efficiency, Green}};
+    } curves[] = {{PixelsPerAmpere, &OperatingPoint::Current, Red},
+                  {PixelsPerNewton, &OperatingPoint::Thrust, Navy},
+                  {PixelsPerPercent, &OperatingPoint::Efficiency, Green}};
     platform::Canvas& plot = Image1->Canvas();
     plot.PenWidth = 1;
     for (const auto& curve : curves) {

@@ -4,11 +4,10 @@
 #include "ui/matching/Gearing.h"
 
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "matching/Linker.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/skyvane1.h"
-
-#include <memory>
 
 namespace skyvane::ui {
 
@@ -92,24 +91,22 @@ void TForm5::EngageBoth(QString& speed, QString& torque)
     }
     // One level deeper while this solve and its writes run, left however they end.
     ++chainDepth_;
-    const std::unique_ptr<int, void (*)(int*)> level(&chainDepth_, [](int* depth) { --*depth; });
+    const ScopeExit level([this] { --chainDepth_; });
     const int solve = ++chainSolves_;
     const platform::BusyCursor busy(platform());
-    double current = 0, motorRpm = 0, propRevsPerSec = 0, thrust = 0, efficiency = 0;
-    int code = Searching;
-    Solve(model_, current, motorRpm, propRevsPerSec, model_.Propeller.AirSpeed, thrust, efficiency,
-          code);
-    if (code == Stalling)
+    OperatingPoint point;
+    Solve(model_, model_.Propeller.AirSpeed, point);
+    if (point.Code == SolveCode::Stalling)
         platform().Message(" Motor Stalling - No Solution Found !");
-    if (code == Racing)
+    if (point.Code == SolveCode::Racing)
         platform().Message(" Motor Racing - No Solution Found !");
-    if (code != Balanced)
+    if (point.Code != SolveCode::Matched)
         return;
-    windows_.Main->Edit10->SetNumber(Trunc(propRevsPerSec * 60));
+    windows_.Main->Edit10->SetNumber(Trunc(point.PropRevsPerSec * 60));
     // Once the chain is cut, an earlier solve's motor speed would stand where the last one's
     // belongs.
     if (!chainCut_ || solve == chainSolves_)
-        windows_.Motor->Edit9->SetNumber(Trunc(motorRpm));
+        windows_.Motor->Edit9->SetNumber(Trunc(point.MotorRpm));
     speed = chainCut_ ? NotSettled : Engaged;
     torque = speed;
     Label8->SetVisible(chainCut_);

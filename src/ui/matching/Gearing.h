@@ -5,6 +5,7 @@
 // pushes the solved speeds into the main and motor windows' R.P.M. boxes.
 
 #include "Model.h"
+#include "matching/Linker.h"
 #include "platform/Form.h"
 #include "ui/Windows.h"
 
@@ -16,11 +17,9 @@ namespace skyvane::ui {
 
 class TForm5 : public platform::Form {
   public:
-    // The operating point solver, in SolveOperatingPoint's argument order (tests put another one
-    // here to give the chain of solves a case that never settles).
-    using Solver =
-        std::function<void(Model& m, double& Current, double& MotorRpm, double& PropRevsPerSec,
-                           double AirSpeed, double& Thrust, double& Efficiency, int& Code)>;
+    // The operating point solver (tests put another one here to give the chain of solves a case
+    // that never settles).
+    using Solver = std::function<void(Model& m, double AirSpeed, OperatingPoint& out)>;
 
     TForm5(platform::Platform& platform, Model& model, Windows& windows);
 

@@ -33,10 +33,8 @@ TForm5::TForm5(platform::Platform& platform, Model& model, Windows& windows)
     controls_->setGeometry(
         QRect(QPoint((ClientWidth - ControlsSize.width()) / 2, 0), ControlsSize));
 
-    Solve = [](Model& m, double& current, double& motorRpm, double& propRevsPerSec, double airSpeed,
-               double& thrust, double& efficiency, int& code) {
-        SolveOperatingPoint(m, current, motorRpm, propRevsPerSec, airSpeed, thrust, efficiency,
-                            code);
+    Solve = [](Model& m, double airSpeed, OperatingPoint& out) {
+        SolveOperatingPoint(m, airSpeed, out);
     };
 
     Label1 = AddLabel(controls_, "Connected To :", 8, 4, 140, 18, "Label1");
