@@ -1,6 +1,7 @@
 // The fitting tool of the thin-blade section: its errors are compare's, its split is the one
 // file's, its search finds minima.
 
+#include "CompareJson.h"
 #include "Database.h"
 #include "Evaluation.h"
 #include "Fit.h"
@@ -24,16 +25,6 @@ using namespace skyvane::fit;
 
 namespace {
 
-// Every value of one key in compare --json's points, in order.
-std::vector<double> PointValues(const std::string& json, const std::string& key)
-{
-    std::vector<double> values;
-    const std::string tag = "\"" + key + "\": ";
-    for (auto at = json.find(tag); at != std::string::npos; at = json.find(tag, at + 1))
-        values.push_back(std::stod(json.substr(at + tag.size())));
-    return values;
-}
-
 // The sums ComparisonMeans keeps, from the points compare --json prints (17 digits: every
 // double as it was).
 struct Sums {
@@ -47,21 +38,15 @@ void AddCompareRun(Sums& sums, const std::vector<std::string>& compareArguments)
     args.insert(args.end(), compareArguments.begin(), compareArguments.end());
     std::ostringstream out;
     ASSERT_EQ(cli::Run(args, out), 0) << compareArguments[1];
-    const std::string json = out.str();
-    const auto ctMeasured = PointValues(json, "ct_measured");
-    const auto ct = PointValues(json, "ct");
-    const auto cpMeasured = PointValues(json, "cp_measured");
-    const auto cp = PointValues(json, "cp");
-    const auto etaMeasured = PointValues(json, "eta_measured");
-    const auto eta = PointValues(json, "eta");
-    for (std::size_t i = 0; i < ctMeasured.size(); ++i) {
-        if (!(ctMeasured[i] > ComparedThrustCoeff))
+    const test::ComparedColumns p = test::ComparedPoints(out.str());
+    for (std::size_t i = 0; i < p.ctMeasured.size(); ++i) {
+        if (!(p.ctMeasured[i] > ComparedThrustCoeff))
             continue;
-        const double thrust = (ct[i] - ctMeasured[i]) / ctMeasured[i];
-        const double power = (cp[i] - cpMeasured[i]) / cpMeasured[i];
+        const double thrust = (p.ct[i] - p.ctMeasured[i]) / p.ctMeasured[i];
+        const double power = (p.cp[i] - p.cpMeasured[i]) / p.cpMeasured[i];
         sums.ct += std::abs(thrust);
         sums.cp += std::abs(power);
-        sums.eta += std::abs(eta[i] - etaMeasured[i]);
+        sums.eta += std::abs(p.eta[i] - p.etaMeasured[i]);
         sums.signedCt += thrust;
         sums.signedCp += power;
         ++sums.used;
@@ -219,6 +204,13 @@ TEST(ThinBladeFit, NelderMeadFindsAMinimum)
     EXPECT_FALSE(stopped.Converged);
     EXPECT_EQ(stopped.Iterations, 3);
     EXPECT_GT(stopped.Value, 3.5);
+
+    // Starting again from where a loose search stopped never loses ground.
+    const NelderMeadResult loose = NelderMead(valley, {4, 4, 4}, {0.5, 0.5, 0.5}, {400, 1e-2});
+    const NelderMeadResult again = NelderMead(valley, {4, 4, 4}, {0.5, 0.5, 0.5}, {400, 1e-2, 3});
+    EXPECT_GE(again.Restarts, 1);
+    EXPECT_LE(again.Value, loose.Value);
+    EXPECT_GT(again.Iterations, loose.Iterations);
 
     // A NaN is never taken for a better point.
     const NelderMeadResult guarded = NelderMead(

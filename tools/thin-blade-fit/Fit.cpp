@@ -33,6 +33,7 @@ FitResult FitConstants(const std::vector<const MeasuredPropeller*>& propellers,
     result.OnFitted = Summarise(propellers, Evaluate(propellers, result.Constants, threads));
     result.Iterations = best.Iterations;
     result.Evaluations = best.Evaluations;
+    result.Restarts = best.Restarts;
     result.Converged = best.Converged;
     return result;
 }

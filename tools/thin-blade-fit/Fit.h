@@ -15,6 +15,7 @@ struct FitResult {
     Figures OnFitted;             // its figures on the propellers fitted
     int Iterations = 0;
     int Evaluations = 0;
+    int Restarts = 0;
     bool Converged = false;
 };
 

@@ -7,13 +7,17 @@
 
 namespace skyvane::fit {
 
-NelderMeadResult NelderMead(const std::function<double(const std::vector<double>&)>& f,
-                            const std::vector<double>& start, const std::vector<double>& steps,
-                            const NelderMeadOptions& options,
-                            const std::function<void(int, double)>& progress)
+namespace {
+
+// One search from start, adding to result's counts, until the simplex's values agree or the
+// iterations (counted with result's earlier ones) reach the limit.
+void Search(const std::function<double(const std::vector<double>&)>& f,
+            const std::vector<double>& start, const std::vector<double>& steps,
+            const NelderMeadOptions& options, const std::function<void(int, double)>& progress,
+            NelderMeadResult& result)
 {
     const std::size_t n = start.size();
-    NelderMeadResult result;
+    result.Converged = false;
     const auto evaluate = [&](const std::vector<double>& x) {
         ++result.Evaluations;
         const double value = f(x);
@@ -82,6 +86,25 @@ NelderMeadResult NelderMead(const std::function<double(const std::vector<double>
                          [](const Vertex& a, const Vertex& b) { return a.value < b.value; });
     result.Point = best->x;
     result.Value = best->value;
+}
+
+} // namespace
+
+NelderMeadResult NelderMead(const std::function<double(const std::vector<double>&)>& f,
+                            const std::vector<double>& start, const std::vector<double>& steps,
+                            const NelderMeadOptions& options,
+                            const std::function<void(int, double)>& progress)
+{
+    NelderMeadResult result;
+    Search(f, start, steps, options, progress, result);
+    while (result.Converged && result.Restarts < options.Restarts) {
+        const double before = result.Value;
+        const std::vector<double> from = result.Point;
+        ++result.Restarts;
+        Search(f, from, steps, options, progress, result);
+        if (!(before - result.Value > options.Tolerance * std::abs(result.Value)))
+            break;
+    }
     return result;
 }
 

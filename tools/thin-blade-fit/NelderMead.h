@@ -14,6 +14,10 @@ struct NelderMeadOptions {
     int MaxIterations = 400;
     // Stops when the values at the vertices spread by less than this share of the best one.
     double Tolerance = 1e-5;
+    // Once it has stopped so, starts again this many times at most from the best point with the
+    // first steps (a simplex that has shrunk along a valley can stop short of its bottom), until a
+    // new start gains less than Tolerance. The iterations count over all starts together.
+    int Restarts = 0;
 };
 
 struct NelderMeadResult {
@@ -21,6 +25,7 @@ struct NelderMeadResult {
     double Value = 0;
     int Iterations = 0;
     int Evaluations = 0;
+    int Restarts = 0;       // how many times it started again
     bool Converged = false; // false: stopped at MaxIterations
 };
 

@@ -47,6 +47,8 @@ Options:
   --iterations N    the most Nelder-Mead iterations per fit (400)
   --tolerance T     stop when the fitting sum at the simplex's vertices spreads by less than T
                     times the best (1e-5)
+  --restarts N      then start again from the best point with the first steps, up to N times,
+                    while that still gains more than the tolerance (0)
   --folds K         folds of the cross-validation (6)
   --per-propeller   evaluate: each propeller's errors too
   --threads N       threads for the propellers (all cores)
@@ -62,6 +64,7 @@ std::vector<cli::OptionSpec> Specs()
         {"--free", cli::OptionKind::Text, 0, 0, ""},
         {"--iterations", cli::OptionKind::Whole, 0, 1000000, ""},
         {"--tolerance", cli::OptionKind::Number, 0, 0, ""},
+        {"--restarts", cli::OptionKind::Whole, 0, 100, ""},
         {"--folds", cli::OptionKind::Whole, 2, 100, ""},
         {"--per-propeller", cli::OptionKind::Flag, 0, 0, ""},
         {"--threads", cli::OptionKind::Whole, 1, 256, ""},
@@ -99,6 +102,8 @@ Settings Read(const std::vector<std::string>& args)
             s.Search.MaxIterations = static_cast<int>(o.Whole);
         else if (o.Name == "--tolerance")
             s.Search.Tolerance = o.Number;
+        else if (o.Name == "--restarts")
+            s.Search.Restarts = static_cast<int>(o.Whole);
         else if (o.Name == "--folds")
             s.Folds = static_cast<int>(o.Whole);
         else if (o.Name == "--per-propeller")
@@ -202,9 +207,9 @@ int Fit(const Settings& s, const std::vector<MeasuredPropeller>& database)
                 before.Objective);
     std::fflush(stdout);
     const FitResult fit = FitConstants(props, s.Start, free, s.Search, s.Threads, Progress);
-    std::printf("\n%s after %d iterations (%d evaluations), %.0f s\n",
+    std::printf("\n%s after %d iterations (%d evaluations, %d restarts), %.0f s\n",
                 fit.Converged ? "Converged" : "Stopped", fit.Iterations, fit.Evaluations,
-                Seconds(began));
+                fit.Restarts, Seconds(began));
     PrintConstants(fit.Constants, &s.Start);
     std::printf("\nOn %s (fitted):\n", SetName(s.Set));
     PrintFigures(fit.OnFitted);
