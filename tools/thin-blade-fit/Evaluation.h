@@ -24,13 +24,14 @@ struct PropellerErrors {
 std::vector<PropellerErrors> Evaluate(const std::vector<const MeasuredPropeller*>& propellers,
                                       const ThinBladeConstants& constants, int threads);
 
-// A propeller's error counts at most this much in the capped mean [% or points], so that a few
-// propellers no section fits cannot steer the fit.
+// A propeller's CT and CP errors count at most this much each in the capped mean [%], so that a
+// few propellers no section fits cannot steer the fit.
 inline constexpr double ErrorCap = 60;
 
 // The fitting sum's weights: the volume-1 medians of the CT and CP errors once and of the
-// efficiency error twice, the medians over both volumes half, the capped mean a fifth and the
-// stand's mean signed CT and CP errors (their sizes) half.
+// efficiency error twice, the medians of the CT and CP errors over both volumes half, the capped
+// mean a fifth and the stand's mean signed CT and CP errors (their sizes) half. This is the
+// second round's sum, to which today's constants were fitted.
 inline constexpr double Volume1EfficiencyWeight = 2;
 inline constexpr double AllVolumesWeight = 0.5;
 inline constexpr double CappedMeanWeight = 0.2;

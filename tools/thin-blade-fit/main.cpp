@@ -27,8 +27,9 @@ Commands:
   fit            Nelder-Mead over the free constants, to the fitting sum
   crossvalidate  k-fold cross-validation of the fit over the training propellers
 
-Every propeller is run as skyvane-cli compare --measured F [--rpm N] --geometry G --diameter D
---blades B --model momentum --altitude 200 runs it (no --section), with the constants given.
+Every file of a propeller is run as skyvane-cli compare --measured F [--rpm N] --geometry G
+--diameter D --blades B --model momentum --altitude 200 runs it (no --section), with the
+constants given; index.csv names the files, held-out.txt the propellers kept out of every fit.
 A propeller's errors are the means over the points of all its sweeps with measured CT above
 0.02; the figures are medians over propellers, and the static stand's mean signed errors.
 
@@ -49,7 +50,8 @@ Options:
                     times the best (1e-5)
   --restarts N      then start again from the best point with the first steps, up to N times,
                     while that still gains more than the tolerance (0)
-  --folds K         folds of the cross-validation (6)
+  --folds K         folds of the cross-validation (6); the training propellers are dealt out to
+                    them in the order of their names, each fold's fit starts from --start
   --per-propeller   evaluate: each propeller's errors too
   --threads N       threads for the propellers (all cores)
 )";
