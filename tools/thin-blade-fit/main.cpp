@@ -28,8 +28,9 @@ Commands:
   crossvalidate  k-fold cross-validation of the fit over the training propellers
 
 Every file of a propeller is run as skyvane-cli compare --measured F [--rpm N] --geometry G
---diameter D --blades B --model momentum --altitude 200 runs it (no --section), with the
-constants given; index.csv names the files, held-out.txt the propellers kept out of every fit.
+--diameter D --blades B --model momentum --altitude 200 (no --section) would run it, but with
+the constants given; index.csv names the files, held-out.txt the propellers kept out of every
+fit.
 A propeller's errors are the means over the points of all its sweeps with measured CT above
 0.02; the figures are medians over propellers, and the static stand's mean signed errors.
 
