@@ -12,8 +12,9 @@ Every file goes through the command line exactly as a user would check a propell
 points with measured CT above 0.02 of all its advance-ratio sweeps; its static error is the
 mean signed error of its static tests. The medians are taken over propellers.
 
-The propellers in HOLD_OUT were chosen before any model change was measured and are kept out of
-every fit: --set train shows the others, --set holdout only these.
+The propellers named in the data's held-out.txt were chosen before any model change was measured
+and are kept out of every fit (tools/thin-blade-fit reads the same list): --set train shows the
+others, --set holdout only these.
 """
 
 import argparse
@@ -27,9 +28,6 @@ import sys
 from concurrent.futures import ThreadPoolExecutor
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-
-# A few propellers across families and both volumes, never looked at while fitting.
-HOLD_OUT = {"apcsp_11x7", "grcp_9x4", "gwssf_9x7", "ma_9x4", "da4052_9x6.75", "gwsdd_4.5x4"}
 
 MIN_CT = 0.02
 
@@ -59,13 +57,20 @@ def signed(model, measured):
     return (model - measured) / measured
 
 
+def held_out(data):
+    """The propellers kept out of every fit: held-out.txt, one name a line, # comments."""
+    with open(os.path.join(data, "held-out.txt")) as f:
+        return {line.strip() for line in f if line.strip() and not line.startswith("#")}
+
+
 def load_props(data, which="all"):
     with open(os.path.join(data, "index.csv"), newline="") as f:
         props = list(csv.DictReader(f))
+    hold_out = held_out(data)
     if which == "train":
-        props = [p for p in props if p["propeller"] not in HOLD_OUT]
+        props = [p for p in props if p["propeller"] not in hold_out]
     elif which == "holdout":
-        props = [p for p in props if p["propeller"] in HOLD_OUT]
+        props = [p for p in props if p["propeller"] in hold_out]
     return props
 
 
@@ -138,9 +143,10 @@ def main():
             w.writerows(rows)
 
     if not args.quiet:
+        hold_out = held_out(args.data)
         print(f"{'propeller':22} v  pts   CT%    CP%  eta pts |  CT bias  CP bias | static CT  CP")
         for name, e in per.items():
-            mark = " (hold-out)" if name in HOLD_OUT else ""
+            mark = " (hold-out)" if name in hold_out else ""
             print(f"{name:22} {e['volume']} {e['points']:4} {e['ct']:6.1f} {e['cp']:6.1f} "
                   f"{e['eta']:7.2f} | {e['ct_bias']:+7.1f} {e['cp_bias']:+8.1f} | "
                   f"{e['st_ct']:+7.1f} {e['st_cp']:+6.1f}{mark}")

@@ -122,19 +122,18 @@ std::vector<OptionSpec> CompareSpecs()
     return specs;
 }
 
-int Compare(const std::vector<std::string>& args, std::ostream& out,
-            const std::vector<OptionSpec>& specs)
+CompareSetup SetUpCompare(const std::vector<std::string>& args,
+                          const std::vector<OptionSpec>& specs)
 {
-
+    CompareSetup run;
     PropellerArguments setup;
     std::string measuredPath;
-    bool json = false;
     bool rpmGiven = false;
     for (const ParsedOption& o : ParseOptions(args, specs)) {
         if (o.Name == "--measured")
             measuredPath = o.Text;
         else if (o.Name == "--json")
-            json = true;
+            run.Json = true;
         else if (o.Name == "--prop-file")
             ApplyPropellerFile(setup, o.Text);
         else {
@@ -144,18 +143,24 @@ int Compare(const std::vector<std::string>& args, std::ostream& out,
     }
     if (measuredPath.empty())
         throw ArgumentError("compare: --measured FILE is needed");
-    const MeasuredData data = ParseMeasuredData(ReadTextFile(measuredPath), measuredPath);
-    if (data.Kind == MeasuredKind::Sweep && !rpmGiven)
+    run.Data = ParseMeasuredData(ReadTextFile(measuredPath), measuredPath);
+    if (run.Data.Kind == MeasuredKind::Sweep && !rpmGiven)
         throw ArgumentError("--rpm: a sweep file needs the speed it was measured at");
 
-    PropellerState p;
-    StartUpPropeller(p, setup);
-    const double sweepRpm = setup.Inputs.Rpm;
-    const Comparison c = CompareWithMeasured(p, data, sweepRpm);
-    if (json)
+    StartUpPropeller(run.Propeller, setup);
+    run.SweepRpm = setup.Inputs.Rpm;
+    return run;
+}
+
+int Compare(const std::vector<std::string>& args, std::ostream& out,
+            const std::vector<OptionSpec>& specs)
+{
+    CompareSetup run = SetUpCompare(args, specs);
+    const Comparison c = CompareWithMeasured(run.Propeller, run.Data, run.SweepRpm);
+    if (run.Json)
         WriteCompareJson(out, c);
     else
-        WriteCompareTable(out, p, data, sweepRpm, c);
+        WriteCompareTable(out, run.Propeller, run.Data, run.SweepRpm, c);
     return 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "cli/Arguments.h"
+#include "core/MeasuredData.h"
+#include "core/PropellerState.h"
 
 #include <ostream>
 #include <string>
@@ -13,5 +15,17 @@ extern const char* const CompareUsage;
 std::vector<OptionSpec> CompareSpecs();
 int Compare(const std::vector<std::string>& args, std::ostream& out,
             const std::vector<OptionSpec>& specs);
+
+// What compare runs, from its arguments: the propeller as its options start it up, the measured
+// file and the sweep's speed. CompareWithMeasured(Propeller, Data, SweepRpm) is the comparison
+// itself; the fitting tool runs it many times from one setup.
+struct CompareSetup {
+    PropellerState Propeller;
+    MeasuredData Data;
+    double SweepRpm = 0; // [rev/min]
+    bool Json = false;
+};
+CompareSetup SetUpCompare(const std::vector<std::string>& args,
+                          const std::vector<OptionSpec>& specs);
 
 } // namespace skyvane::cli

@@ -10,10 +10,39 @@
 
 namespace skyvane {
 
+void ComparisonMeans::Add(const ComparedPoint& point)
+{
+    if (!point.Used)
+        return;
+    const double thrust =
+        (point.ThrustCoeff - point.ThrustCoeffMeasured) / point.ThrustCoeffMeasured;
+    const double power = (point.PowerCoeff - point.PowerCoeffMeasured) / point.PowerCoeffMeasured;
+    thrust_ += std::abs(thrust);
+    power_ += std::abs(power);
+    efficiency_ += std::abs(point.Efficiency - point.EfficiencyMeasured);
+    thrustBias_ += thrust;
+    powerBias_ += power;
+    ++used_;
+}
+
+ComparisonSummary ComparisonMeans::Summary() const
+{
+    ComparisonSummary s;
+    s.PointsUsed = used_;
+    if (used_) {
+        s.ThrustErrorPct = Finite(100 * thrust_ / used_);
+        s.PowerErrorPct = Finite(100 * power_ / used_);
+        s.EfficiencyErrorPts = Finite(100 * efficiency_ / used_);
+        s.ThrustBiasPct = Finite(100 * thrustBias_ / used_);
+        s.PowerBiasPct = Finite(100 * powerBias_ / used_);
+    }
+    return s;
+}
+
 Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm)
 {
     Comparison result;
-    double thrustError = 0, powerError = 0, efficiencyError = 0;
+    ComparisonMeans means;
     const double D = p.Diameter;
     for (const MeasuredPoint& m : data.Points) {
         ComparedPoint c;
@@ -34,23 +63,14 @@ Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, doub
         c.Efficiency = figures.Efficiency / 100;
 
         c.Used = m.ThrustCoeff > ComparedThrustCoeff;
-        if (c.Used) {
-            if (!(m.PowerCoeff > 0))
-                throw FileError(
-                    LinePrefix(data.Source, m.Line) + "CP " + FormatGeneral(m.PowerCoeff) +
-                    " must be above 0 where CT is above " + FormatGeneral(ComparedThrustCoeff));
-            thrustError += std::abs(c.ThrustCoeff - m.ThrustCoeff) / m.ThrustCoeff;
-            powerError += std::abs(c.PowerCoeff - m.PowerCoeff) / m.PowerCoeff;
-            efficiencyError += std::abs(c.Efficiency - m.Efficiency);
-            ++result.Summary.PointsUsed;
-        }
+        if (c.Used && !(m.PowerCoeff > 0))
+            throw FileError(LinePrefix(data.Source, m.Line) + "CP " + FormatGeneral(m.PowerCoeff) +
+                            " must be above 0 where CT is above " +
+                            FormatGeneral(ComparedThrustCoeff));
+        means.Add(c);
         result.Points.push_back(c);
     }
-    if (const int used = result.Summary.PointsUsed) {
-        result.Summary.ThrustErrorPct = Finite(100 * thrustError / used);
-        result.Summary.PowerErrorPct = Finite(100 * powerError / used);
-        result.Summary.EfficiencyErrorPts = Finite(100 * efficiencyError / used);
-    }
+    result.Summary = means.Summary();
     return result;
 }
 

@@ -30,6 +30,20 @@ struct ComparisonSummary {
     double ThrustErrorPct = 0;     // mean |CT - CT measured| / CT measured [%]
     double PowerErrorPct = 0;      // mean |CP - CP measured| / CP measured [%]
     double EfficiencyErrorPts = 0; // mean |eta - eta measured| [percentage points]
+    double ThrustBiasPct = 0;      // mean (CT - CT measured) / CT measured [%], signed
+    double PowerBiasPct = 0;       // mean (CP - CP measured) / CP measured [%], signed
+};
+
+// The mean errors over the used points, each point counted once: of one comparison, or of
+// several taken together (a propeller's sweeps at different speeds).
+class ComparisonMeans {
+  public:
+    void Add(const ComparedPoint& point); // passes over a point that is not Used
+    ComparisonSummary Summary() const;    // all 0 when no point was used
+
+  private:
+    int used_ = 0;
+    double thrust_ = 0, power_ = 0, efficiency_ = 0, thrustBias_ = 0, powerBias_ = 0;
 };
 
 struct Comparison {

@@ -58,7 +58,8 @@ class Residual {
         // section's polar is prepared once for it.
         if (thinBlade_) {
             const double sound = rotor.Density < 2 ? SoundInAir : SoundInWater;
-            PrepareThinBlade(thin_, reynolds, speed / sound, station.Chord / station.Radius);
+            PrepareThinBlade(thin_, reynolds, speed / sound, station.Chord / station.Radius,
+                             rotor.ThinBlade);
         }
     }
 
@@ -354,8 +355,10 @@ void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirS
         rotor.TipLoss = p.Device == DeviceKind::Propeller;
         rotor.TipRadius = blade.TipRadius;
         rotor.HubRadius = blade.HubRadius;
-        if (rotor.Section == ThinBladeSection)
-            rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry);
+        if (rotor.Section == ThinBladeSection) {
+            rotor.ThinBlade = p.ThinBlade;
+            rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry, p.ThinBlade);
+        }
         FoilWorkArea work;
         double induced = 0; // of the last station that balanced: the next one's first guess
         for (int k = 0; k < blade.Count; ++k) {

@@ -15,6 +15,7 @@
 // is only an approximation of a duct.
 
 #include "core/PropellerState.h"
+#include "core/ThinBladeSection.h"
 
 #include <array>
 
@@ -44,14 +45,15 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade);
 // What one station works in.
 struct RotorConditions {
     int Blades = 2;
-    int Section = 1;           // 1..8, or ThinBladeSection
-    double Density = 0;        // [kg/m3]
-    double RevsPerSec = 0;     // n [rev/s], above 0
-    double AirSpeed = 0;       // V [m/s]
-    bool TipLoss = true;       // off for a ducted fan
-    double TipRadius = 0;      // R [m]
-    double HubRadius = 0;      // [m], 0: no hub loss
-    double ThinBladeShift = 0; // [deg] added to the angle of attack of ThinBladeSection only
+    int Section = 1;              // 1..8, or ThinBladeSection
+    double Density = 0;           // [kg/m3]
+    double RevsPerSec = 0;        // n [rev/s], above 0
+    double AirSpeed = 0;          // V [m/s]
+    bool TipLoss = true;          // off for a ducted fan
+    double TipRadius = 0;         // R [m]
+    double HubRadius = 0;         // [m], 0: no hub loss
+    double ThinBladeShift = 0;    // [deg] added to the angle of attack of ThinBladeSection only
+    ThinBladeConstants ThinBlade; // ThinBladeSection's constants
 };
 
 // The flow at one station once blade element and momentum agree.

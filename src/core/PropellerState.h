@@ -4,6 +4,7 @@
 
 #include "core/Aerofoil.h"
 #include "core/BladeGeometry.h"
+#include "core/ThinBladeSection.h"
 
 #include <array>
 #include <string>
@@ -48,6 +49,9 @@ struct PropellerState {
     PropellerTheory Theory = PropellerTheory::Classic;
     // A measured blade for the momentum model, replacing planform, width and pitch; empty: none.
     BladeGeometry Geometry;
+    // The constants of the momentum model's own section for measured blades: always the fitted
+    // defaults in the program; the fitting tool varies them.
+    ThinBladeConstants ThinBlade;
 };
 
 // What an integration gives for the whole propeller. The routines that fill it assign the fields

@@ -48,6 +48,36 @@ inline constexpr int ThinBladeSection = 9;
 // The section a measured blade uses when none is chosen.
 inline constexpr int MeasuredBladeDefaultSection = ThinBladeSection;
 
+// The section's constants. The defaults are the fitted values (docs/architecture.md, "The section
+// of a measured blade", says how they were fitted; tools/thin-blade-fit fits them again): every
+// propeller record starts with them and the program never changes them. Only the fitting tool
+// varies them, which is why they are values rather than constants of the code.
+struct ThinBladeConstants {
+    // Laminar separation: the section moves from its subcritical state (separation without
+    // reattachment: less camber, a lower slope) to its supercritical one (the bubble reattached:
+    // the full camber) along the step 1 / (1 + (CriticalReynolds / Re)^StepSharpness), Re on the
+    // local chord and the undisturbed relative wind. Angles against the chord line, slopes as
+    // fractions of the thin-aerofoil slope 2 pi per radian.
+    double SubcriticalZeroLift = -2.145;   // [deg] zero-lift angle below the step
+    double SupercriticalZeroLift = -5.559; // [deg] above it
+    double SubcriticalSlope = 0.8738;      // [2 pi / rad] lift-curve slope below the step
+    double SupercriticalSlope = 1.0389;    // [2 pi / rad] above it
+    double CriticalReynolds = 74080;       // the middle of the step
+    double StepSharpness = 4.187;          // the power of Re in the step
+    double StallAngle = 16.41;             // [deg] from zero lift, positive side
+    double DragAt100k = 0.02783;     // least profile drag at Re 100 000, falling as 1/sqrt(Re)
+    double LiftDragFactor = 0.02281; // k: profile drag grows by k (CL - ideal CL)^2
+    double RotationFactor = 1.492;   // K: rotation restores a share K (c/r)^2 of the lost lift
+    double TipTaperSlope = -3.201;   // [deg] of angle of attack per unit of tip taper
+
+    // Held, not fitted with the others: the first two were chosen and varied without gain; the
+    // normal force came out of an earlier fit at 1.949, next to a flat plate's 1.98.
+    double NegativeStallAngle = 6; // [deg] from zero lift: a thin plate's sharp nose stalls
+                                   // early on its lower side
+    double StallWidth = 2;         // [deg] over which attached lift gives way
+    double NormalForceAt90 = 1.95; // the separated plate's normal force across the stream
+};
+
 // "Thin cambered blade (low Reynolds)" for ThinBladeSection, SectionName otherwise.
 std::string MomentumSectionName(int section);
 
@@ -60,15 +90,23 @@ struct ThinBladePolar {
     double IdealLift = 0;       // the lift at the chord line's own angle, where drag is least
     double MinimumDrag = 0;     // profile drag at that lift
     double RotationalShare = 0; // 0..1: the share of lost lift that rotation restores
+    // The constants the lookup itself needs, carried here so that it reads nothing else.
+    double StallAngle = 0;         // [deg] from zero lift
+    double NegativeStallAngle = 0; // [deg] from zero lift, below it
+    double StallSteepness = 0;     // [1/deg]: 1 / the width of the stall's blend
+    double LiftDragFactor = 0;
+    double NormalForceScale = 0; // the separated plate's normal force, Hoerner's fit scaled
 };
 
 // The tip taper's shift of the angle of attack for a measured blade [deg], 0 without a table (or
 // without chord at 0.75 R). Added to the angle of attack the momentum model hands to
 // ThinBladeCoefficients.
-double ThinBladeTipTaperAngle(const BladeGeometry& geometry);
+double ThinBladeTipTaperAngle(const BladeGeometry& geometry,
+                              const ThinBladeConstants& constants = {});
 
 // chordOverRadius is 0 where there is no rotation (a section in a wind tunnel).
-void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double chordOverRadius);
+void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double chordOverRadius,
+                      const ThinBladeConstants& constants = {});
 
 void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& LiftCoeff,
                            double& DragCoeff);

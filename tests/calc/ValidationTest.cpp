@@ -2,6 +2,8 @@
 // database: two propellers in tests/data/measured/SOURCES.md, 28 in tests/data/measured/uiuc),
 // through the command line's compare, and the comparison's own arithmetic.
 
+#include "CompareJson.h"
+
 #include "cli/Commands.h"
 #include "core/Comparison.h"
 #include "core/Faults.h"
@@ -142,16 +144,6 @@ std::vector<IndexedPropeller> UiucPropellers()
     return propellers;
 }
 
-// Every value of one key in compare --json's points, in order.
-std::vector<double> PointValues(const std::string& json, const std::string& key)
-{
-    std::vector<double> values;
-    const std::string tag = "\"" + key + "\": ";
-    for (auto at = json.find(tag); at != std::string::npos; at = json.find(tag, at + 1))
-        values.push_back(std::stod(json.substr(at + tag.size())));
-    return values;
-}
-
 double Median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -194,13 +186,13 @@ TEST(Validation, MomentumModelAcrossTheMeasuredDatabase)
                 args.insert(args.end(), {"--rpm", rpm});
             std::ostringstream out;
             EXPECT_EQ(skyvane::cli::Run(args, out), 0) << file;
-            const std::string json = out.str();
-            const auto ctMeasured = PointValues(json, "ct_measured");
-            const auto ctModel = PointValues(json, "ct");
-            const auto cpMeasured = PointValues(json, "cp_measured");
-            const auto cpModel = PointValues(json, "cp");
-            const auto etaMeasured = PointValues(json, "eta_measured");
-            const auto etaModel = PointValues(json, "eta");
+            const skyvane::test::ComparedColumns points = skyvane::test::ComparedPoints(out.str());
+            const auto& ctMeasured = points.ctMeasured;
+            const auto& ctModel = points.ct;
+            const auto& cpMeasured = points.cpMeasured;
+            const auto& cpModel = points.cp;
+            const auto& etaMeasured = points.etaMeasured;
+            const auto& etaModel = points.eta;
             Errors e;
             for (std::size_t i = 0; i < ctMeasured.size(); ++i) {
                 if (!(ctMeasured[i] > ComparedThrustCoeff))
