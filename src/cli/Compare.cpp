@@ -5,6 +5,8 @@
 #include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Comparison.h"
+#include "core/TextTable.h"
+#include "matching/WorkBudget.h"
 #include "core/NumberText.h"
 #include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
@@ -123,7 +125,7 @@ std::vector<OptionSpec> CompareSpecs()
 }
 
 int Compare(const std::vector<std::string>& args, std::ostream& out,
-            const std::vector<OptionSpec>& specs)
+            const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
 
     PropellerArguments setup;
@@ -151,7 +153,15 @@ int Compare(const std::vector<std::string>& args, std::ostream& out,
     PropellerState p;
     StartUpPropeller(p, setup);
     const double sweepRpm = setup.Inputs.Rpm;
-    const Comparison c = CompareWithMeasured(p, data, sweepRpm);
+    // A table of the largest size read takes seconds with the momentum model.
+    const Comparison c = CompareWithMeasured(p, data, sweepRpm, [&](const MeasuredPoint& point) {
+        try {
+            budget.Check(0, "The comparison");
+        } catch (const SearchStopped& stopped) {
+            throw SearchStopped(stopped.Reason,
+                                LinePrefix(measuredPath, point.Line) + stopped.what());
+        }
+    });
     if (json)
         WriteCompareJson(out, c);
     else

@@ -6,12 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace skyvane {
+class WorkBudget;
+}
+
 namespace skyvane::cli {
 
 // skyvane-cli compare: the chosen model beside a file of measured data.
 extern const char* const CompareUsage;
 std::vector<OptionSpec> CompareSpecs();
 int Compare(const std::vector<std::string>& args, std::ostream& out,
-            const std::vector<OptionSpec>& specs);
+            const std::vector<OptionSpec>& specs, WorkBudget& budget);
 
 } // namespace skyvane::cli

@@ -10,12 +10,15 @@
 
 namespace skyvane {
 
-Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm)
+Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm,
+                               const std::function<void(const MeasuredPoint&)>& before)
 {
     Comparison result;
     double thrustError = 0, powerError = 0, efficiencyError = 0;
     const double D = p.Diameter;
     for (const MeasuredPoint& m : data.Points) {
+        if (before)
+            before(m);
         ComparedPoint c;
         c.AdvanceRatio = m.AdvanceRatio;
         c.Rpm = data.Kind == MeasuredKind::Static ? m.Rpm : sweepRpm;
