@@ -118,18 +118,27 @@ RANDOM=$seed
 roll() { r=$((RANDOM % $1)); }
 
 # The program is waiting for events when its main thread sits in poll (7) or ppoll (271): a
-# handler that runs, or a read that waits, keeps it away from there.
+# handler that runs, or a read that waits, keeps it away from there. A person has patience for a
+# second, then presses Escape once, which a long command with progress takes as a cancel.
+longest=0 longest_at=0 escapes=0
 responsive() {
     local waited=0 call
     sleep 0.03
     while :; do
         [ -e "/proc/$pid" ] || return 0 # gone: the caller sees it
         read -r call _ < "/proc/$pid/syscall" 2> /dev/null
-        case "$call" in 7 | 271) return 0 ;; esac
+        case "$call" in 7 | 271) break ;; esac
         [ $waited -ge $((hang * 20)) ] && return 1
+        if [ $waited -eq 20 ]; then
+            note "Escape after a second"
+            xdotool key Escape
+            escapes=$((escapes + 1))
+        fi
         sleep 0.05
         waited=$((waited + 1))
     done
+    [ $((waited * 50)) -gt $longest ] && longest=$((waited * 50)) longest_at=$n
+    return 0
 }
 
 # Where the window's inside is on the screen (X, Y, WIDTH, HEIGHT; xdotool's own geometry counts
@@ -225,3 +234,5 @@ done
 import -window root "$work/last.png" 2> /dev/null
 echo "monkey-x11: seed $seed, $events events in $(($(date +%s) - started)) s, no failure;" \
     "$restarts restarts after File > Exit; events in $work/events.log, last screen $work/last.png"
+echo "monkey-x11: the longest time away from the event loop: about $longest ms, after event" \
+    "#$longest_at; Escape pressed $escapes times after a second"

@@ -21,7 +21,9 @@ namespace {
 
 const char* const UsageEnd = R"(
 Every option of a command defaults to the program's start-up value. Bad arguments give a
-one-line error and exit status 2.
+one-line error and exit status 2. The operating point searches of a command stop after 4 s in
+all: the command then says so on standard error, naming the stage, and exits with status 3
+(sweep writes the rows solved before that first).
 )";
 
 bool WantsHelp(const std::vector<std::string>& args)
@@ -44,6 +46,8 @@ template <class Where, class Work> void InStage(const Where& where, const Work& 
         work();
     } catch (const ArithmeticFault& fault) {
         throw ArithmeticFault(where() + ": " + fault.what());
+    } catch (const SearchStopped& stopped) {
+        throw SearchStopped(stopped.Reason, where() + ": " + stopped.what());
     }
 }
 
@@ -98,7 +102,7 @@ void StartUpPropellerInStage(PropellerState& p, const PropellerArguments& setup)
 }
 
 int Prop(const std::vector<std::string>& args, std::ostream& out,
-         const std::vector<OptionSpec>& specs)
+         const std::vector<OptionSpec>& specs, WorkBudget&)
 {
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     PropellerState p;
@@ -119,7 +123,7 @@ std::vector<OptionSpec> MotorSpecs()
 }
 
 int Motor(const std::vector<std::string>& args, std::ostream& out,
-          const std::vector<OptionSpec>& specs)
+          const std::vector<OptionSpec>& specs, WorkBudget&)
 {
     const auto options = ParseOptions(args, specs);
     DriveSetup drive;
@@ -170,26 +174,33 @@ std::vector<OptionSpec> SolveSpecs()
 }
 
 int Solve(const std::vector<std::string>& args, std::ostream& out,
-          const std::vector<OptionSpec>& specs)
+          const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     OperatingPoint point;
     InStage([&] { return "solver at " + std::to_string(setup.Propeller.Inputs.Kmh) + " km/h"; },
-            [&] { SolveOperatingPoint(m, m.Propeller.AirSpeed, point); });
+            [&] { SolveOperatingPoint(m, m.Propeller.AirSpeed, point, nullptr, &budget); });
     WriteOperatingPoint(out, point, setup.Json);
     return 0;
 }
 
 int SweepCommand(const std::vector<std::string>& args, std::ostream& out,
-                 const std::vector<OptionSpec>& specs)
+                 const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     Sweep sweep;
-    // A fault leaves the count at the sample where it arose.
-    InStage([&] { return "sweep at " + std::to_string(sweep.Count) + " km/h"; },
-            [&] { SweepAirSpeed(m, sweep); });
+    // A fault leaves the count at the sample where it arose; a search out of time leaves the
+    // samples before it, which are written before it is reported.
+    try {
+        InStage([&] { return "sweep at " + std::to_string(sweep.Count) + " km/h"; },
+                [&] { SweepAirSpeed(m, sweep, {}, 0, &budget); });
+    } catch (const SearchStopped&) {
+        --sweep.Count;
+        WriteSweepCsv(out, sweep);
+        throw;
+    }
     WriteSweepCsv(out, sweep);
     return 0;
 }
@@ -200,7 +211,7 @@ std::vector<OptionSpec> ShowSpecs()
 }
 
 int Show(const std::vector<std::string>& args, std::ostream& out,
-         const std::vector<OptionSpec>& specs)
+         const std::vector<OptionSpec>& specs, WorkBudget&)
 {
     std::vector<std::string> rest;
     std::string path;
@@ -226,7 +237,7 @@ std::vector<OptionSpec> PolarSpecs()
 }
 
 int PolarCommand(const std::vector<std::string>& args, std::ostream& out,
-                 const std::vector<OptionSpec>& specs)
+                 const std::vector<OptionSpec>& specs, WorkBudget&)
 {
     int section = 1;
     int reynolds = 75000;
@@ -256,7 +267,7 @@ struct Command {
     std::string Usage;
     std::vector<OptionSpec> (*Specs)();
     int (*Run)(const std::vector<std::string>& args, std::ostream& out,
-               const std::vector<OptionSpec>& specs);
+               const std::vector<OptionSpec>& specs, WorkBudget& budget);
 };
 
 const std::vector<Command>& Commands()
@@ -277,7 +288,8 @@ const std::vector<Command>& Commands()
         {"sweep", "the operating point at 1, 2, ... km/h until it fails, as CSV",
          "Usage: skyvane-cli sweep [OPTIONS]\n\nSolves the operating point at 1, 2, ... km/h "
          "until 200 km/h,\na failed solve or no thrust; prints CSV. The last row is the sample "
-         "that ended the sweep,\nwhich the linked chart does not draw. code: 1 balanced, 2 motor "
+         "that ended the sweep,\nwhich the linked chart does not draw. A sweep out of time "
+         "prints the rows solved before it\nand exits with status 3. code: 1 balanced, 2 motor "
          "racing, 3 motor stalling.\n--rpm and --kmh set the propeller's start-up state, which "
          "fixes its Reynolds number\nunless --auto-reynolds is on.",
          LinkedSpecs, SweepCommand},
@@ -312,7 +324,7 @@ std::vector<CommandHelp> CommandHelps()
     return helps;
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out)
+int Run(const std::vector<std::string>& args, std::ostream& out, double searchSeconds)
 {
     if (args.empty())
         throw ArgumentError("missing command (see --help)");
@@ -334,15 +346,21 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
             out << c.Usage << "\n\n" << OptionsHelp(specs);
             return 0;
         }
-        return c.Run(rest, out, specs);
+        WorkBudget budget;
+        budget.LimitTime(searchSeconds);
+        return c.Run(rest, out, specs, budget);
     }
     throw ArgumentError(command + ": unknown command (see --help)");
 }
 
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         double searchSeconds)
 {
     try {
-        return Run(args, out);
+        return Run(args, out, searchSeconds);
+    } catch (const SearchStopped& e) {
+        err << "skyvane-cli: " << OneLine(e.what()) << "\n";
+        return 3;
     } catch (const ArgumentError& e) {
         err << "skyvane-cli: " << OneLine(e.what()) << "\n";
     } catch (const Fault& e) {

@@ -15,11 +15,19 @@ struct CommandHelp {
 };
 std::vector<CommandHelp> CommandHelps();
 
-// Runs one command line (without the program name); returns the exit status. Bad arguments throw
-// ArgumentError, calculation and file faults throw skyvane::Fault.
-int Run(const std::vector<std::string>& args, std::ostream& out);
+// How long the operating point searches of one command may take in all: the command, with the
+// program's start and its output, stays within 5 s.
+inline constexpr double CommandSearchSeconds = 4;
 
-// Run for the program: a bad argument or a fault becomes one line on `err` and exit status 2.
-int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// Runs one command line (without the program name); returns the exit status. Bad arguments throw
+// ArgumentError, calculation and file faults throw skyvane::Fault, a search out of its time
+// SearchStopped.
+int Run(const std::vector<std::string>& args, std::ostream& out,
+        double searchSeconds = CommandSearchSeconds);
+
+// Run for the program: a bad argument or a fault becomes one line on `err` and exit status 2, a
+// search out of its time one line and exit status 3.
+int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         double searchSeconds = CommandSearchSeconds);
 
 } // namespace skyvane::cli

@@ -5,6 +5,8 @@
 #include "cli/Output.h"
 #include "cli/Setup.h"
 #include "core/Comparison.h"
+#include "core/TextTable.h"
+#include "matching/WorkBudget.h"
 #include "core/NumberText.h"
 #include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
@@ -149,14 +151,24 @@ CompareSetup SetUpCompare(const std::vector<std::string>& args,
 
     StartUpPropeller(run.Propeller, setup);
     run.SweepRpm = setup.Inputs.Rpm;
+    run.MeasuredPath = measuredPath;
     return run;
 }
 
 int Compare(const std::vector<std::string>& args, std::ostream& out,
-            const std::vector<OptionSpec>& specs)
+            const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
     CompareSetup run = SetUpCompare(args, specs);
-    const Comparison c = CompareWithMeasured(run.Propeller, run.Data, run.SweepRpm);
+    // A table of the largest size read takes seconds with the momentum model.
+    const Comparison c = CompareWithMeasured(
+        run.Propeller, run.Data, run.SweepRpm, [&](const MeasuredPoint& point) {
+            try {
+                budget.Check(0, "The comparison");
+            } catch (const SearchStopped& stopped) {
+                throw SearchStopped(stopped.Reason,
+                                    LinePrefix(run.MeasuredPath, point.Line) + stopped.what());
+            }
+        });
     if (run.Json)
         WriteCompareJson(out, c);
     else

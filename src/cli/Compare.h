@@ -8,13 +8,17 @@
 #include <string>
 #include <vector>
 
+namespace skyvane {
+class WorkBudget;
+}
+
 namespace skyvane::cli {
 
 // skyvane-cli compare: the chosen model beside a file of measured data.
 extern const char* const CompareUsage;
 std::vector<OptionSpec> CompareSpecs();
 int Compare(const std::vector<std::string>& args, std::ostream& out,
-            const std::vector<OptionSpec>& specs);
+            const std::vector<OptionSpec>& specs, WorkBudget& budget);
 
 // What compare runs, from its arguments: the propeller as its options start it up, the measured
 // file and the sweep's speed. CompareWithMeasured(Propeller, Data, SweepRpm) is the comparison
@@ -23,6 +27,7 @@ struct CompareSetup {
     PropellerState Propeller;
     MeasuredData Data;
     double SweepRpm = 0; // [rev/min]
+    std::string MeasuredPath;
     bool Json = false;
 };
 CompareSetup SetUpCompare(const std::vector<std::string>& args,

@@ -81,6 +81,12 @@ std::string ManualPage()
         << Roff("Bad arguments, or a calculation or file fault (division by zero, overflow, a "
                 "file that cannot be read or written in full); a one-line message goes to "
                 "standard error.")
+        << "\n.TP\n.B 3\n"
+        << Roff("A search that ran out of its time: the operating point searches of solve and "
+                "sweep, and the comparison of compare, stop after 4 s in all, so that every "
+                "command ends within 5 s. The message on standard error names the stage "
+                "(solver at K km/h, sweep at K km/h, the measured file's line); sweep first "
+                "writes the rows solved before it.")
         << "\n.SH EXAMPLES\n.nf\n"
         << Roff("skyvane-cli prop --kmh 50 --json\n"
                 "skyvane-cli prop --ducted-fan --blades 5\n"

@@ -39,12 +39,15 @@ ComparisonSummary ComparisonMeans::Summary() const
     return s;
 }
 
-Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm)
+Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm,
+                               const std::function<void(const MeasuredPoint&)>& before)
 {
     Comparison result;
     ComparisonMeans means;
     const double D = p.Diameter;
     for (const MeasuredPoint& m : data.Points) {
+        if (before)
+            before(m);
         ComparedPoint c;
         c.AdvanceRatio = m.AdvanceRatio;
         c.Rpm = data.Kind == MeasuredKind::Static ? m.Rpm : sweepRpm;

@@ -5,6 +5,7 @@
 #include "core/MeasuredData.h"
 #include "core/PropellerState.h"
 
+#include <functional>
 #include <vector>
 
 namespace skyvane {
@@ -56,7 +57,9 @@ struct Comparison {
 // PropellerPerformance (so the record's Theory chooses the model). CT = T/(rho n^2 D^4) and
 // CP = P/(rho n^3 D^5) with the record's density and diameter. A used point whose measured CP is
 // not above 0 is a FileError naming its line. Leaves AirSpeed, RevsPerSec and FixedReynolds at
-// the last point's values.
-Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm);
+// the last point's values. `before` runs before each point is worked out; what it throws ends the
+// comparison there.
+Comparison CompareWithMeasured(PropellerState& p, const MeasuredData& data, double sweepRpm,
+                               const std::function<void(const MeasuredPoint&)>& before = {});
 
 } // namespace skyvane

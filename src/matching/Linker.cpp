@@ -84,6 +84,8 @@ struct SolveSetup {
     // In a sweep: whether the sample is still wanted. A solve gives up, writing nothing, once it
     // is not.
     const ItemWanted* Wanted = nullptr;
+    // What the caller allows the search: it raises SearchStopped once the budget says so.
+    WorkBudget* Budget = nullptr;
 };
 
 // The search; false when it gave up. The working coefficients of the classic integrations go to
@@ -104,6 +106,8 @@ bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
     while (code == SolveCode::Searching) {
         if (setup.Wanted && !(*setup.Wanted)())
             return false;
+        if (setup.Budget)
+            setup.Budget->Check(iterations);
         N += S;
         if (N <= 20) {
             N = 100;
@@ -181,17 +185,18 @@ struct SweepSlot {
     OperatingPoint Sample;
     WorkingCoefficients Working;
     bool Solved = false;
+    bool Cancelled = false; // by the budget, before the sample was solved
 };
 
 } // namespace
 
 void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
-                         std::vector<SolveStep>* trace)
+                         std::vector<SolveStep>* trace, WorkBudget* budget)
 {
     const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
     WorkingCoefficients working;
     const ScopeExit keep([&] { KeepCoefficients(m.Propeller, working); });
-    Solve(m, {classic ? &*classic : nullptr}, working, AirSpeed, out, trace);
+    Solve(m, {classic ? &*classic : nullptr, nullptr, budget}, working, AirSpeed, out, trace);
 }
 
 int SweepThreads()
@@ -199,7 +204,8 @@ int SweepThreads()
     return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
 }
 
-void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int threads)
+void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int threads,
+                   WorkBudget* budget)
 {
     sweep.Count = 0;
     sweep.CurrentMax = 0;
@@ -214,16 +220,32 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
 
     OrderedWork work;
     work.Last = SweepLimitKmh;
-    work.Proceed = [&](int taken) { return !progress || progress(taken); };
+    work.Proceed = [&](int taken) {
+        return (!progress || progress(taken)) && !(budget && budget->Poll());
+    };
+    if (budget)
+        work.Waiting = [budget] { budget->Poll(); };
     work.Work = [&](int k, int thread, const ItemWanted& wanted) {
         SweepSlot& slot = slots[static_cast<std::size_t>(k)];
-        const SolveSetup setup{classic ? &*classic : nullptr, &wanted};
-        slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
-                            SweepAirSpeedAt(k), slot.Sample, nullptr);
+        const SolveSetup setup{classic ? &*classic : nullptr, &wanted, budget};
+        try {
+            slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
+                                SweepAirSpeedAt(k), slot.Sample, nullptr);
+        } catch (const SearchStopped& stopped) {
+            if (stopped.Reason != SearchStopped::Why::Cancelled)
+                throw;
+            slot.Cancelled = true;
+            return true;
+        }
         return slot.Solved && EndsSweep(k, slot.Sample);
     };
+    bool cancelledInSample = false;
     work.Take = [&](int k) {
         const SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+        if (slot.Cancelled) {
+            cancelledInSample = true; // the samples before it stand, as after a cancel between them
+            return;
+        }
         const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)] = slot.Sample;
         sweep.Count = k;
         KeepCoefficients(m.Propeller, slot.Working);
@@ -234,7 +256,7 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
         if (s.Thrust > sweep.ThrustMax)
             sweep.ThrustMax = s.Thrust;
     };
-    sweep.Cancelled = RunInOrder(work, workers).Cancelled;
+    sweep.Cancelled = RunInOrder(work, workers).Cancelled || cancelledInSample;
 }
 
 } // namespace skyvane

@@ -3,6 +3,7 @@
 // propeller absorbs, referred to the motor shaft through the gear ratio.
 
 #include "Model.h"
+#include "matching/WorkBudget.h"
 
 #include <array>
 #include <functional>
@@ -40,9 +41,11 @@ struct SolveStep {
 // and speeds those of the last iteration. The propeller's own results (Thrust, Torque, Power,
 // Efficiency) are left untouched. ArithmeticFault, naming the cause, for a search that could not
 // end in reasonable time (a no-load speed beyond 1e8 RPM, refused before the first step; a climb
-// past that speed) and for any value that goes non-finite on the way.
+// past that speed) and for any value that goes non-finite on the way. With a budget, SearchStopped
+// once the budget is spent or cancelled, before the step that would exceed it; a search that ends
+// within it gives exactly what it gives without one.
 void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
-                         std::vector<SolveStep>* trace = nullptr);
+                         std::vector<SolveStep>* trace = nullptr, WorkBudget* budget = nullptr);
 
 inline constexpr int SweepLimitKmh = 200;
 
@@ -51,7 +54,7 @@ struct Sweep {
     int Count = 0;
     double CurrentMax = 0; // largest sample values, the last sample included
     double ThrustMax = 0;
-    bool Cancelled = false; // by the progress callback, after Count samples
+    bool Cancelled = false; // by the progress callback or the budget, after Count samples
 };
 
 // Called on the calling thread before each sample is taken, with the samples taken so far (0, 1,
@@ -66,7 +69,10 @@ int SweepThreads();
 // speed from the same model), so they are solved on `threads` threads (0: SweepThreads()), each
 // on its own copy of the model; what the sweep leaves (samples, count, maxima, the propeller's
 // working coefficients, a fault with the samples before it, a cancellation) is exactly what
-// solving them one after another on one thread leaves.
-void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress = {}, int threads = 0);
+// solving them one after another on one thread leaves. Every solve asks `budget`: cancelled, the
+// sweep ends as when the progress callback cancels it, with the samples solved before the one
+// under way; a budget spent is a fault (SearchStopped) at the sample where it arose.
+void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress = {}, int threads = 0,
+                   WorkBudget* budget = nullptr);
 
 } // namespace skyvane

@@ -1,6 +1,7 @@
 #include "matching/OrderedParallel.h"
 
 #include <algorithm>
+#include <chrono>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -11,6 +12,8 @@
 namespace skyvane {
 
 namespace {
+
+constexpr std::chrono::milliseconds WaitingInterval{20};
 
 OrderedRun OneByOne(const OrderedWork& work)
 {
@@ -128,8 +131,15 @@ class Parallel {
             lock.unlock();
             const bool worked = WorkNext(0);
             lock.lock();
-            if (!worked)
-                done_.wait(lock, [&] { return item.Done; });
+            while (!worked && !item.Done) {
+                if (!work_.Waiting) {
+                    done_.wait(lock, [&] { return item.Done; });
+                } else if (!done_.wait_for(lock, WaitingInterval, [&] { return item.Done; })) {
+                    lock.unlock();
+                    work_.Waiting();
+                    lock.lock();
+                }
+            }
         }
         return item;
     }

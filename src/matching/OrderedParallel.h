@@ -33,6 +33,9 @@ struct OrderedWork {
     // On the calling thread before each item is taken, with the number taken so far; false
     // cancels the run there. Empty: never cancels.
     std::function<bool(int taken)> Proceed;
+    // On the calling thread, every 20 ms or so while it waits for an item another
+    // thread works on (a cancellation can be polled there). Empty: it just waits.
+    std::function<void()> Waiting;
     // Works item k out into the caller's own place for it, on any thread; `thread` (0 for the
     // calling thread, below the thread count) lets the caller keep a copy of what each thread
     // works on. Returns true when no item after k is wanted. A fault in it wants no item after k

@@ -107,6 +107,11 @@ QWidget* Platform::BoxOwner() const
     return over;
 }
 
+void Platform::TakeInput()
+{
+    FreshLevel<void>([this] { services_.TakeInput(); });
+}
+
 void Platform::Message(const QString& text)
 {
     QWidget* over = BoxOwner();

@@ -87,7 +87,10 @@ class Platform {
 
   private:
     friend class BusyCursor;
+    friend class CancelWatch;
     template <class R> R FreshLevel(const std::function<R()>& dialog);
+    // The services' TakeInput, what it delivers each an event of its own.
+    void TakeInput();
     QWidget* BoxOwner() const; // the window a message box or question goes over
     void RunDeactivate(Form& form);
 

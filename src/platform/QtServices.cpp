@@ -190,6 +190,11 @@ void QtServices::HelpContext(const QString& helpFile, int context, std::optional
         QMessageBox::information(nullptr, "Skyvane Help", error);
 }
 
+void QtServices::TakeInput()
+{
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void QtServices::SetBusy(bool busy)
 {
     if (busy)

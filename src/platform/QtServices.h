@@ -21,6 +21,8 @@ class QtServices : public Services {
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;
+    void TakeInput() override;
+    int InputPollInterval() const override { return 50; }
     std::optional<QString> Setting(const QString& key) override;
     void SetSetting(const QString& key, const QString& value) override;
 

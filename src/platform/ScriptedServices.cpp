@@ -109,6 +109,14 @@ void ScriptedServices::HelpContext(const QString& helpFile, int context,
     HelpRequests.push_back({helpFile, {}, context, popupAt});
 }
 
+void ScriptedServices::TakeInput()
+{
+    ++Polls;
+    if (WhilePolled)
+        WhilePolled();
+    QApplication::processEvents(QEventLoop::AllEvents);
+}
+
 void ScriptedServices::SetBusy(bool busy)
 {
     Busy = busy;

@@ -53,6 +53,13 @@ class ScriptedServices : public Services {
     // Runs while any dialog is open, as the events a person causes meanwhile would.
     std::function<void()> WhileOpen;
 
+    // A long command takes in input at every look (no pause between), and each time runs
+    // WhilePolled, which sends what the person does meanwhile (an Escape, a click), before the
+    // events are delivered. Polls counts the looks.
+    int PollInterval = 0;
+    std::function<void()> WhilePolled;
+    int Polls = 0;
+
     void Message(QWidget*, const QString& title, const QString& text) override;
     bool Confirm(QWidget*, const QString& title, const QString& question) override;
     std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& dialog) override;
@@ -61,6 +68,8 @@ class ScriptedServices : public Services {
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;
+    void TakeInput() override;
+    int InputPollInterval() const override { return PollInterval; }
     std::optional<QString> Setting(const QString& key) override;
     void SetSetting(const QString& key, const QString& value) override;
 

@@ -55,6 +55,11 @@ class Services {
     virtual void HelpContext(const QString& helpFile, int context,
                              std::optional<QPoint> popupAt) = 0;
     virtual void SetBusy(bool busy) = 0;
+    // During a long command (CancelWatch): delivers the events that came since the last call, as
+    // the gate the command has set up lets them through; and how many milliseconds at least lie
+    // between two calls.
+    virtual void TakeInput() = 0;
+    virtual int InputPollInterval() const = 0;
     // The settings a person's choices are remembered in between runs; nothing when never set.
     virtual std::optional<QString> Setting(const QString& key) = 0;
     virtual void SetSetting(const QString& key, const QString& value) = 0;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -359,4 +360,38 @@ TEST(Cli, AFaultThatRemainsSaysWhereItArose)
         EXPECT_EQ(Main(c.args, out, err), 2) << c.says;
         EXPECT_EQ(err.str(), "skyvane-cli: " + c.says + "\n");
     }
+}
+
+TEST(Cli, ASearchOutOfTimeNamesItsStageAndEndsWithStatusThree)
+{
+    // With no time at all, every search gives up at its first step.
+    const std::string measured = SKYVANE_TEST_DATA "/measured/apce_10x7_pg0812_4007.txt";
+    const struct {
+        std::vector<std::string> args;
+        const char* out;
+        const char* err;
+    } cases[] = {
+        {{"solve", "--kmh", "30"},
+         "",
+         "skyvane-cli: solver at 30 km/h: The operating point search gave up after 0 s\n"},
+        // The rows solved before the stop (none here), then the stop.
+        {{"sweep"},
+         "kmh,current_a,motor_rpm,thrust_n,efficiency_pct,code\n",
+         "skyvane-cli: sweep at 1 km/h: The operating point search gave up after 0 s\n"},
+        {{"compare", "--measured", measured, "--rpm", "4007"},
+         "",
+         "The comparison gave up after 0 s\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(Main(c.args, out, err, 0), 3) << c.err;
+        EXPECT_EQ(out.str(), c.out) << c.err;
+        const std::string e = err.str();
+        EXPECT_EQ(e.substr(e.size() - std::min(e.size(), std::strlen(c.err))), c.err) << e;
+    }
+    // Commands without a search, and searches that end in time, are untouched by it.
+    std::ostringstream out, err;
+    EXPECT_EQ(Main({"motor"}, out, err, 0), 0);
+    EXPECT_EQ(Main({"solve"}, out, err), 0);
+    EXPECT_EQ(err.str(), "");
 }

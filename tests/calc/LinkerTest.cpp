@@ -350,3 +350,162 @@ TEST(SweepAirSpeed, ProgressThatSaysNoCancelsAfterTheSamplesDone)
     EXPECT_FALSE(cut.Cancelled);
     EXPECT_EQ(cut.Count, whole.Count);
 }
+
+// ---- The work budget
+
+namespace {
+
+bool SameSample(const OperatingPoint& a, const OperatingPoint& b)
+{
+    return a.Current == b.Current && a.MotorRpm == b.MotorRpm &&
+           a.PropRevsPerSec == b.PropRevsPerSec && a.Thrust == b.Thrust &&
+           a.Efficiency == b.Efficiency && a.Code == b.Code;
+}
+
+} // namespace
+
+TEST(WorkBudget, ASearchWithinItGivesTheSameBitsAndOneBeyondItStopsWritingNothing)
+{
+    struct Case {
+        const char* what;
+        double kmh;
+        double gearRatio;
+    } cases[] = {{"start-up at 5 km/h", 5, 1},
+                 {"start-up at 60 km/h", 60, 1},
+                 {"standing", 0, 1},
+                 {"racing", 5, 0.01},
+                 {"stalling", 5, 100}};
+    for (const Case& c : cases) {
+        Model m = StartUpModel();
+        m.GearRatio = c.gearRatio;
+        const Solution free = Solve(m, c.kmh * Kmh);
+        const long steps = static_cast<long>(free.trace.size());
+
+        WorkBudget enough;
+        enough.StepsPerSearch = steps; // the last step is the one that ends the search
+        Solution bounded;
+        SolveOperatingPoint(m, c.kmh * Kmh, bounded, &bounded.trace, &enough);
+        EXPECT_TRUE(SameSample(free, bounded)) << c.what;
+        EXPECT_EQ(bounded.trace.size(), free.trace.size()) << c.what;
+
+        WorkBudget short_;
+        short_.StepsPerSearch = steps - 1;
+        Solution stopped;
+        stopped.Current = -1;
+        try {
+            SolveOperatingPoint(m, c.kmh * Kmh, stopped, &stopped.trace, &short_);
+            ADD_FAILURE() << c.what << ": no stop";
+        } catch (const SearchStopped& e) {
+            EXPECT_EQ(e.Reason, SearchStopped::Why::OutOfSteps) << c.what;
+            EXPECT_NE(std::string(e.what()).find(std::to_string(steps - 1) + " steps"),
+                      std::string::npos)
+                << e.what();
+        }
+        EXPECT_EQ(stopped.trace.size(), static_cast<std::size_t>(steps - 1)) << c.what;
+        EXPECT_EQ(stopped.Current, -1) << c.what; // nothing written
+        EXPECT_EQ(stopped.Code, SolveCode::Searching) << c.what;
+    }
+}
+
+TEST(WorkBudget, ATimeLimitPassedOrACancelStopsAtTheNextStep)
+{
+    Model m = StartUpModel();
+    WorkBudget late;
+    late.LimitTime(0);
+    Solution s;
+    try {
+        SolveOperatingPoint(m, 5 * Kmh, s, &s.trace, &late);
+        ADD_FAILURE() << "no stop";
+    } catch (const SearchStopped& e) {
+        EXPECT_EQ(e.Reason, SearchStopped::Why::OutOfTime);
+        EXPECT_STREQ(e.what(), "The operating point search gave up after 0 s");
+    }
+    EXPECT_TRUE(s.trace.empty());
+
+    // The person cancels during the fourth step's question; asked once a step on this thread.
+    WorkBudget cancelled;
+    int asked = 0;
+    cancelled.Cancel = [&] { return ++asked == 4; };
+    s.trace.clear();
+    EXPECT_THROW(
+        {
+            try {
+                SolveOperatingPoint(m, 5 * Kmh, s, &s.trace, &cancelled);
+            } catch (const SearchStopped& e) {
+                EXPECT_EQ(e.Reason, SearchStopped::Why::Cancelled);
+                throw;
+            }
+        },
+        SearchStopped);
+    EXPECT_EQ(s.trace.size(), 3u);
+    EXPECT_TRUE(cancelled.Cancelled());
+    // Once cancelled, it stays so, without asking again.
+    EXPECT_THROW(SolveOperatingPoint(m, 5 * Kmh, s, nullptr, &cancelled), SearchStopped);
+    EXPECT_EQ(asked, 4);
+}
+
+TEST(WorkBudget, ASweepCancelledInsideASampleKeepsTheSamplesBeforeIt)
+{
+    Model m = StartUpModel();
+    Sweep whole;
+    SweepAirSpeed(m, whole, {}, 1);
+    ASSERT_GT(whole.Count, 30);
+    for (int threads : {1, 3}) {
+        // The person cancels at the third question once 19 samples are taken: on one thread in
+        // the second step of sample 20; on three, wherever the calling thread is then (working a
+        // sample, or waiting for one), so perhaps a sample or two later.
+        Sweep cut;
+        int taken = 0;
+        int asked = 0;
+        WorkBudget budget;
+        budget.Cancel = [&] { return taken >= 19 && ++asked == 3; };
+        SweepAirSpeed(
+            m, cut,
+            [&](int done) {
+                taken = done;
+                return true;
+            },
+            threads, &budget);
+        EXPECT_TRUE(cut.Cancelled) << threads;
+        if (threads == 1) {
+            EXPECT_EQ(cut.Count, 19);
+        }
+        EXPECT_GE(cut.Count, 19) << threads;
+        EXPECT_LT(cut.Count, whole.Count) << threads;
+        double thrustMax = 0;
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(cut.Count); ++k) {
+            EXPECT_TRUE(SameSample(cut.Samples[k], whole.Samples[k])) << threads << " " << k;
+            thrustMax = std::max(thrustMax, cut.Samples[k].Thrust);
+        }
+        EXPECT_EQ(cut.ThrustMax, thrustMax) << threads;
+    }
+}
+
+TEST(WorkBudget, ASweepOutOfStepsFaultsAtTheFirstSampleBeyondOnAnyThreadCount)
+{
+    Model m = StartUpModel();
+    Sweep whole;
+    SweepAirSpeed(m, whole, {}, 1);
+    // The most steps any of the first ten samples took: a sample after them that takes more is
+    // where the sweep stops.
+    std::vector<long> steps(static_cast<std::size_t>(whole.Count) + 1);
+    for (int k = 1; k <= whole.Count; ++k) {
+        Model own = StartUpModel();
+        Solution s = Solve(own, k * 10 * (1.0 / 36));
+        steps[static_cast<std::size_t>(k)] = static_cast<long>(s.trace.size());
+    }
+    const long allowed = *std::max_element(steps.begin() + 1, steps.begin() + 11);
+    int firstBeyond = 11;
+    while (firstBeyond <= whole.Count && steps[static_cast<std::size_t>(firstBeyond)] <= allowed)
+        ++firstBeyond;
+    ASSERT_LE(firstBeyond, whole.Count) << "every sample within " << allowed << " steps";
+    for (int threads : {1, 4}) {
+        WorkBudget budget;
+        budget.StepsPerSearch = allowed;
+        Sweep cut;
+        EXPECT_THROW(SweepAirSpeed(m, cut, {}, threads, &budget), SearchStopped) << threads;
+        EXPECT_EQ(cut.Count, firstBeyond) << threads;
+        for (std::size_t k = 1; k < static_cast<std::size_t>(firstBeyond); ++k)
+            EXPECT_TRUE(SameSample(cut.Samples[k], whole.Samples[k])) << threads << " " << k;
+    }
+}

@@ -143,3 +143,39 @@ TEST(OrderedParallel, WorkOnAnItemNoOneWillTakeGivesUp)
         }
     }
 }
+
+TEST(OrderedParallel, TheCallingThreadAsksWhileItWaitsForAnotherThreadsItem)
+{
+    // The helper's item finishes only once the calling thread has asked while waiting for it; the
+    // calling thread's own item waits until the helper has taken one, so that the helper works.
+    std::atomic<bool> helperWorks{false};
+    std::atomic<bool> asked{false};
+    int askedOffCaller = 0;
+    const std::thread::id caller = std::this_thread::get_id();
+    const auto until = [](const std::atomic<bool>& flag) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!flag && std::chrono::steady_clock::now() < end)
+            std::this_thread::yield();
+        return flag.load();
+    };
+    OrderedWork work;
+    work.Last = 2;
+    work.Work = [&](int, int thread, const ItemWanted&) {
+        if (thread == 0)
+            until(helperWorks);
+        else {
+            helperWorks = true;
+            until(asked);
+        }
+        return false;
+    };
+    work.Take = [](int) {};
+    work.Waiting = [&] {
+        askedOffCaller += std::this_thread::get_id() != caller;
+        asked = true;
+    };
+    const OrderedRun run = RunInOrder(work, 2);
+    EXPECT_EQ(run.Taken, 2);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(askedOffCaller, 0);
+}

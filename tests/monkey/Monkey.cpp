@@ -167,6 +167,7 @@ class MonkeyServices : public platform::ScriptedServices {
     MonkeyServices(Dice& dice, FilePool& files) : dice_(dice), files_(files)
     {
         PageSize = QSize(480, 660); // a printed page, small enough to print often
+        PollInterval = 50;
     }
 
     void Message(QWidget* parent, const QString& title, const QString& text) override
@@ -207,12 +208,37 @@ class MonkeyServices : public platform::ScriptedServices {
         return printed;
     }
 
+    // A long command looks for Escape and Cancel as on the desktop, every 50 ms. Taking in input
+    // is the program answering; and the monkey, like a person, has patience for a second: after
+    // that it presses Escape once. (How many samples a cancelled sweep keeps depends on the
+    // machine's speed, so a replay may differ from there on.)
+    void TakeInput() override
+    {
+        monkey::Heartbeat();
+        if (!escaped_ && EventClock.isValid() && EventClock.elapsed() > 1000) {
+            escaped_ = true;
+            ++Escapes;
+            if (QWidget* active = QApplication::activeWindow())
+                QTest::keyClick(active, Qt::Key_Escape);
+        }
+        ScriptedServices::TakeInput();
+    }
+    // The start of each event the monkey sends.
+    void EventStarts()
+    {
+        EventClock.start();
+        escaped_ = false;
+    }
+
     std::map<std::string, long> Shown; // message texts and how often each came
     long Dialogs = 0;
+    long Escapes = 0; // pressed for running over a second
+    QElapsedTimer EventClock;
 
   private:
     Dice& dice_;
     FilePool& files_;
+    bool escaped_ = false;
 };
 
 // ---- The application: every event is a heartbeat, and no fault may reach Qt's loop
@@ -267,6 +293,7 @@ class Monkey {
         QElapsedTimer clock;
         for (long n = 1; n <= settings_.Events; ++n) {
             clock.start();
+            services_.EventStarts();
             const std::string what = Next(n);
             if (settings_.Log)
                 std::printf("#%ld %s\n", n, what.c_str());
@@ -283,8 +310,9 @@ class Monkey {
         std::printf("monkey: seed %llu, %ld events in %.1f s, no failure\n", settings_.Seed,
                     settings_.Events, seconds);
         std::printf("monkey: windows shown: %zu of %zu; Momentum Theory toggled %ld times; "
-                    "%ld dialogs answered\n",
-                    seen_.size(), app_.Forms().size(), toggles_, services_.Dialogs);
+                    "%ld dialogs answered; Escape pressed %ld times after a second\n",
+                    seen_.size(), app_.Forms().size(), toggles_, services_.Dialogs,
+                    services_.Escapes);
         std::vector<std::pair<long, std::string>> messages;
         for (const auto& [text, count] : services_.Shown)
             messages.emplace_back(count, text);

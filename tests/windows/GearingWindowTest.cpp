@@ -217,6 +217,31 @@ TEST_F(GearingWindow, BothEngagesAndTheFeedbackSettles)
     EXPECT_EQ(MainRpm(), "6824");
 }
 
+// "Both" answers within its time limit: a chain whose solves have not ended by then gives up with
+// a message and leaves the R.P.M. boxes as they were. Here no time at all: the first solve stops
+// at its first step.
+TEST_F(GearingWindow, BothGivesUpWhenTheChainRunsOutOfTime)
+{
+    OpenGearing(true);
+    gearing->ChainTimeLimit = 0;
+    const QString mainRpm = MainRpm();
+    const QString motorRpm = MotorText("Edit9");
+    Click(gearing->SpeedButton2);
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, "The operating point search gave up after 0 s");
+    EXPECT_EQ(MainRpm(), mainRpm);
+    EXPECT_EQ(MotorText("Edit9"), motorRpm);
+    EXPECT_FALSE(services.Busy);
+
+    // Each chain has its own time: with a second, the same click settles.
+    gearing->ChainTimeLimit = 1;
+    Click(gearing->SpeedButton1);
+    Click(gearing->SpeedButton2);
+    EXPECT_EQ(Output("Edit3"), "  Engaged");
+    EXPECT_EQ(MainRpm(), "6824");
+    EXPECT_EQ(services.Messages.size(), 1u);
+}
+
 TEST_F(GearingWindow, BothWithAGearTrainWritesEachShaftsSpeed)
 {
     OpenGearing(true);

@@ -8,6 +8,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cstdlib>
@@ -244,6 +245,85 @@ TEST_F(LinkedChart, AFaultDuringTheSweepRestoresTheCursorAndHidesTheProgress)
     EXPECT_EQ(services.BusyChanges, busyChanges + 2);
     EXPECT_FALSE(linkedChart->Panel2->Visible());
     EXPECT_EQ(Plot()->Picture(), plotted);
+}
+
+// Escape or the Cancel button stops the sweep: the samples solved before are drawn, all of them,
+// and the chart says how many. Between the looks for them, no other input runs.
+TEST_F(LinkedChart, EscapeStopsTheSweepAndTheSamplesSolvedAreDrawn)
+{
+    Sweep whole;
+    SweepAirSpeed(app->Model, whole, {}, 1);
+    ASSERT_EQ(whole.Count, 106);
+    bool sent = false;
+    services.WhilePolled = [&] {
+        if (!sent && linkedChart->ProgressBar1->Position() >= 10) {
+            sent = true;
+            QTest::keyClick(linkedChart->window(), Qt::Key_Escape);
+        }
+    };
+    PropMotor();
+    ASSERT_TRUE(sent);
+    EXPECT_TRUE(linkedChart->Samples.Cancelled);
+    // Escape came once 20 samples were taken; other threads may have solved a few more since.
+    ASSERT_GE(K(), 20);
+    ASSERT_LT(K(), 106);
+    for (int k = 1; k <= K(); ++k) {
+        const OperatingPoint& s = whole.Samples[static_cast<std::size_t>(k)];
+        EXPECT_EQ(Sample(k).Current, s.Current) << k;
+        EXPECT_EQ(Sample(k).Thrust, s.Thrust) << k;
+    }
+    EXPECT_TRUE(linkedChart->Note->Visible());
+    EXPECT_EQ(linkedChart->Note->Caption(),
+              QString("Sweep cancelled: %1 of 200 air speeds drawn.").arg(K()));
+    // The speed axis ends at the last sample, and the curves reach it: the last sample is drawn.
+    EXPECT_DOUBLE_EQ(linkedChart->SpeedAxis.Maximum, K());
+    EXPECT_GT(CurvePixels(440, 10, ui::Red), 0);
+    EXPECT_FALSE(linkedChart->Panel2->Visible());
+    EXPECT_FALSE(services.Busy);
+    EXPECT_TRUE(services.Messages.empty());
+
+    // The next sweep runs to its end and the note goes.
+    services.WhilePolled = {};
+    PropMotor();
+    EXPECT_FALSE(linkedChart->Samples.Cancelled);
+    EXPECT_EQ(K(), 106);
+    EXPECT_FALSE(linkedChart->Note->Visible());
+}
+
+TEST_F(LinkedChart, TheCancelButtonStopsTheSweepAndNothingElseRunsMeanwhile)
+{
+    PropMotor();
+    const QImage plotted = Plot()->Picture();
+    QLineEdit* pitch = Find<QLineEdit>(main->window(), "Edit4");
+    const QString pitchBefore = pitch->text();
+    int polls = 0;
+    platform::Form* activeDuring = nullptr;
+    services.WhilePolled = [&] {
+        // At the first look, before the first sample is taken: typing into the main window, a
+        // click on the motor window's picture that starts this very sweep, and another window
+        // made active; none of it may run now. Then Cancel.
+        ++polls;
+        TypeInto(pitch, "9");
+        QTest::mouseClick(motor->Image3->widget(), Qt::LeftButton);
+        QApplication::setActiveWindow(main->window());
+        QApplication::processEvents();
+        activeDuring = app->Platform.ActiveForm();
+        QTest::mouseClick(linkedChart->Button1->widget(), Qt::LeftButton);
+    };
+    PropMotor();
+    EXPECT_EQ(polls, 1);
+    EXPECT_EQ(activeDuring, linkedChart);
+    EXPECT_EQ(pitch->text(), pitchBefore);
+    EXPECT_TRUE(linkedChart->Samples.Cancelled);
+    EXPECT_EQ(K(), 0); // at the first look, before the first sample
+    EXPECT_EQ(linkedChart->Note->Caption(), "Sweep cancelled: 0 of 200 air speeds drawn.");
+    EXPECT_TRUE(Blank(Plot()->Picture()));
+    EXPECT_NE(Plot()->Picture(), plotted);
+    // The window the window system made active meanwhile is announced once the command is over.
+    QApplication::processEvents();
+    EXPECT_EQ(app->Platform.ActiveForm(), main);
+    EXPECT_EQ(polls, 1); // the dropped click did not sweep again
+    EXPECT_TRUE(services.Messages.empty());
 }
 
 // Where the ticks of the two upright axes fall on neighbouring rows, one grid line is drawn for

@@ -3,6 +3,7 @@
 #include "Driving.h"
 #include "core/Faults.h"
 #include "platform/Form.h"
+#include "platform/CancelWatch.h"
 #include "platform/Help.h"
 #include "platform/ScriptedServices.h"
 
@@ -13,9 +14,12 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QPushButton>
+#include <QTimer>
 #include <QWindow>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace skyvane;
@@ -51,6 +55,8 @@ class TestForm : public Form {
         check->widget()->setGeometry(10, 150, 80, 20);
         image = Make<Image>(client(), "Picture", QSize(40, 30));
         image->widget()->move(200, 10);
+        cancel = Make<Button>(client(), "Cancel", "Cancel");
+        cancel->widget()->setGeometry(200, 60, 75, 25);
         SetHelpContext(edit->widget(), 7);
         SetHelpContext(client(), 2);
         popup = AddPopupMenu(client(), "Popup");
@@ -75,6 +81,7 @@ class TestForm : public Form {
     SpeedButton *a, *b, *toggle;
     CheckBox* check;
     Image* image;
+    Button* cancel;
     QMenu* popup;
     std::vector<std::string> log;
 };
@@ -730,4 +737,64 @@ TEST_F(PlatformTest, FormFrameCentredOnTheScreen)
     const QPoint off = form.window()->frameGeometry().center() - screen.center();
     EXPECT_LE(std::abs(off.x()), 1);
     EXPECT_LE(std::abs(off.y()), 1);
+}
+
+// A long command looks for a cancel: Escape or the watch's button cancels, other input is dropped,
+// and what runs meanwhile (a timer here) is an event of its own whose fault is shown apart and
+// leaves the command running.
+TEST_F(PlatformTest, ACancelWatchLetsOnlyEscapeAndItsButtonThrough)
+{
+    Button* cancel = form.cancel;
+    Activate(form.window());
+    int changes = 0;
+    form.edit->OnChange = [&] { ++changes; };
+    const auto command = [&](const std::function<void()>& person) {
+        bool cancelled = false;
+        int looks = 0;
+        services.WhilePolled = person;
+        platform.Dispatch([&] {
+            CancelWatch watch(platform, cancel);
+            for (looks = 1; looks <= 3 && !cancelled; ++looks)
+                cancelled = watch.Cancelled();
+        });
+        services.WhilePolled = {};
+        return std::pair(cancelled, looks - 1);
+    };
+
+    // Typing, clicks elsewhere, a wheel turn: dropped, and nothing cancels.
+    auto [cancelled, looks] = command([&] {
+        TypeInto(form.edit->widget(), "7");
+        QTest::mouseClick(form.toggle->widget(), Qt::LeftButton);
+        QTest::keyClick(form.window(), Qt::Key_Return);
+    });
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(looks, 3);
+    EXPECT_EQ(changes, 0);
+    EXPECT_FALSE(form.toggle->Down());
+
+    std::tie(cancelled, looks) =
+        command([&] { QTest::keyClick(form.edit->widget(), Qt::Key_Escape); });
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(looks, 1);
+
+    std::tie(cancelled, looks) =
+        command([&] { QTest::mouseClick(cancel->widget(), Qt::LeftButton); });
+    EXPECT_TRUE(cancelled);
+
+    // A timer's handler that faults during a look: its own message, and the command goes on.
+    services.Messages.clear();
+    bool set = false;
+    std::tie(cancelled, looks) = command([&] {
+        if (!std::exchange(set, true))
+            QTimer::singleShot(
+                0, [&] { platform.Dispatch([] { throw ArithmeticFault("timer fault"); }); });
+    });
+    EXPECT_FALSE(cancelled);
+    EXPECT_EQ(looks, 3);
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, "timer fault");
+
+    // Once the command is over, input runs again.
+    TypeInto(form.edit->widget(), "7");
+    EXPECT_EQ(changes, 1);
 }

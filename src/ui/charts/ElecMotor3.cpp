@@ -1,6 +1,7 @@
 #include "ui/charts/ElecMotor3.h"
 
 #include "core/NumberText.h"
+#include "platform/CancelWatch.h"
 #include "ui/charts/ChartOutput.h"
 
 namespace skyvane::ui {
@@ -39,6 +40,8 @@ TForm9::TForm9(platform::Platform& platform, Model& model)
     Panel2->SetHelpContext(41);
     ProgressBar1 = Make<platform::ProgressBar>(Panel2->widget(), "ProgressBar1", 0, 200);
     ProgressBar1->SetBounds(136, 296, 249, 16);
+    Button1 = Make<platform::Button>(Panel2->widget(), "Button1", "Cancel");
+    Button1->SetBounds(223, 324, 75, 25);
 
     PrintGraph1 = AddCommand("PrintGraph1", "Print Graph ", [this] { PrintGraph1Click(); });
     SavePicture1 = AddCommand("SavePicture1", "Save Graph", [this] { SavePicture1Click(); });
@@ -63,7 +66,16 @@ void TForm9::LinkSys()
     if (FirstTime)
         DrawSystemAxes();
     FirstTime = false;
-    if (Samples.Count < 2) {
+    if (Samples.Cancelled) {
+        const int drawn = Samples.Count < 2 ? 0 : Samples.Count;
+        ShowNote(
+            QString("Sweep cancelled: %1 of %2 air speeds drawn.").arg(drawn).arg(SweepLimitKmh));
+        if (drawn == 0) {
+            Image1->Clear();
+            FirstTime = true;
+            return;
+        }
+    } else if (Samples.Count < 2) {
         // Nothing to draw: curves of an earlier sweep would pass for this system's, and the next
         // sweep draws axes of its own rather than use scales that nothing was drawn with.
         Image1->Clear();
@@ -81,10 +93,16 @@ void TForm9::SweepAirSpeed()
     {
         // Hidden again also when a fault abandons the sweep.
         const platform::ShownDuring shown(*Panel2);
-        skyvane::SweepAirSpeed(model_, Samples, [this](int done) {
-            ProgressBar1->SetPosition(static_cast<int>(Trunc(done * 0.5)));
-            return true;
-        });
+        platform::CancelWatch watch(platform(), Button1);
+        WorkBudget budget;
+        budget.Cancel = [&watch] { return watch.Cancelled(); };
+        skyvane::SweepAirSpeed(
+            model_, Samples,
+            [this](int done) {
+                ProgressBar1->SetPosition(static_cast<int>(Trunc(done * 0.5)));
+                return true;
+            },
+            0, &budget);
     }
     CurrentAxis = ScaledAxis(Samples.CurrentMax);
     ThrustAxis = ScaledAxis(Samples.ThrustMax);
@@ -115,6 +133,7 @@ void TForm9::PlotSystemCurves()
     if (K < 2 || !PixelsPerKmh)
         return;
     const double perKmh = *PixelsPerKmh;
+    const int last = Samples.Cancelled ? K : K - 1;
     const auto sample = [this](int k) -> const OperatingPoint& {
         return Samples.Samples[static_cast<std::size_t>(k)];
     };
@@ -136,7 +155,7 @@ void TForm9::PlotSystemCurves()
         do {
             ++j;
             plot.LineTo(WholePixels(perKmh * j), Row(H, sample(j).*curve.value, *curve.scale));
-        } while (j < K - 1);
+        } while (j < last);
     }
 }
 

@@ -82,6 +82,8 @@ void TForm5::EngageBoth(QString& speed, QString& torque)
     if (chainDepth_ == 0) {
         chainSolves_ = 0;
         chainCut_ = false;
+        chainBudget_.emplace();
+        chainBudget_->LimitTime(ChainTimeLimit);
     }
     if (chainCut_ || chainDepth_ == ChainDepthLimit) {
         chainCut_ = true;

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace skyvane::ui {
 
@@ -57,6 +58,11 @@ class TForm5 : public platform::Form {
     // of solves deep; one whose solved speed alternates would nest until the stack runs out.
     static constexpr int ChainDepthLimit = 32;
 
+    // How long the solves of one chain may take in all [s], so that "Both" answers within a
+    // second: a search still running then gives up with a message (SearchStopped), abandoning the
+    // chain.
+    double ChainTimeLimit = 1;
+
   private:
     void BuildConnectionGroup();
     void BuildTurnCounts();
@@ -71,6 +77,7 @@ class TForm5 : public platform::Form {
     int chainDepth_ = 0;
     int chainSolves_ = 0;
     bool chainCut_ = false;
+    std::optional<WorkBudget> chainBudget_; // the chain's time, from its first solve
 };
 
 } // namespace skyvane::ui

@@ -33,8 +33,8 @@ TForm5::TForm5(platform::Platform& platform, Model& model, Windows& windows)
     controls_->setGeometry(
         QRect(QPoint((ClientWidth - ControlsSize.width()) / 2, 0), ControlsSize));
 
-    Solve = [](Model& m, double airSpeed, OperatingPoint& out) {
-        SolveOperatingPoint(m, airSpeed, out);
+    Solve = [this](Model& m, double airSpeed, OperatingPoint& out) {
+        SolveOperatingPoint(m, airSpeed, out, nullptr, chainBudget_ ? &*chainBudget_ : nullptr);
     };
 
     Label1 = AddLabel(controls_, "Connected To :", 8, 4, 140, 18, "Label1");
