@@ -65,8 +65,8 @@ class Residual {
     double operator()(double phi)
     {
         last_ = phi;
-        const double s = std::sin(phi);
-        const double c = std::cos(phi);
+        const double s = sin_ = std::sin(phi);
+        const double c = cos_ = std::cos(phi);
         const double as = std::abs(s);
         loss_ = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
@@ -83,11 +83,11 @@ class Residual {
     // Relative wind at the blade from the swirl balance at the last angle evaluated:
     // W = 4 F |sin(phi)| Omega r / (4 F |sin(phi)| cos(phi) + sigma' ct). None (0) where that
     // balance would need a wind against the blade: momentum theory has no state there.
-    double Speed(double phi, double omegaR) const
+    double Speed(double omegaR) const
     {
-        const double as = std::abs(std::sin(phi));
-        const double ct = lift_ * std::sin(phi) + drag_ * std::cos(phi);
-        const double denominator = 4 * loss_ * as * std::cos(phi) + solidity_ * ct;
+        const double as = std::abs(sin_);
+        const double ct = lift_ * sin_ + drag_ * cos_;
+        const double denominator = 4 * loss_ * as * cos_ + solidity_ * ct;
         if (!(denominator > 0))
             return 0;
         return 4 * loss_ * as * omegaR / denominator;
@@ -100,6 +100,8 @@ class Residual {
             (*this)(phi);
     }
 
+    double Sin() const { return sin_; } // of the last angle evaluated
+    double Cos() const { return cos_; }
     double Lift() const { return lift_; }
     double Drag() const { return drag_; }
     double Loss() const { return loss_; }
@@ -126,6 +128,8 @@ class Residual {
     double solidity_;
     bool thinBlade_;
     ThinBladePolar thin_;
+    double sin_ = 0;
+    double cos_ = 0;
     double lift_ = 0;
     double drag_ = 0;
     double loss_ = 1;
@@ -252,11 +256,11 @@ bool BalanceAngle(Residual& residual, double guess, double& phi)
     return false;
 }
 
-void AddLoads(StationFlow& flow, const RotorConditions& rotor, const BladeStation& station)
+// s and c: the sine and cosine of the inflow angle.
+void AddLoads(StationFlow& flow, const RotorConditions& rotor, const BladeStation& station,
+              double s, double c)
 {
     const double q = 0.5 * rotor.Density * flow.Speed * flow.Speed * station.Chord * station.Width;
-    const double s = std::sin(flow.InflowAngle);
-    const double c = std::cos(flow.InflowAngle);
     flow.Alpha = (station.BladeAngle - flow.InflowAngle) * ToDegrees;
     flow.Thrust = Finite(q * (flow.LiftCoeff * c - flow.DragCoeff * s));
     flow.Torque = Finite(q * (flow.LiftCoeff * s + flow.DragCoeff * c) * station.Radius);
@@ -319,7 +323,7 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     double phi = 0;
     if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
         residual.At(phi);
-        const double speed = residual.Speed(phi, omegaR);
+        const double speed = residual.Speed(omegaR);
         if (speed > 0) {
             flow.InflowAngle = phi;
             flow.Speed = speed;
@@ -331,11 +335,28 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     flow.LossFactor = residual.Loss();
     flow.LiftCoeff = residual.Lift();
     flow.DragCoeff = residual.Drag();
-    AddLoads(flow, rotor, station);
+    AddLoads(flow, rotor, station, residual.Sin(), residual.Cos());
     return flow;
 }
 
-void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+MomentumPropeller PrepareMomentum(const PropellerState& p)
+{
+    MomentumPropeller prepared;
+    MomentumBlade& blade = prepared.Blade;
+    MomentumBladeOf(p, blade);
+    RotorConditions& rotor = prepared.Rotor;
+    rotor.Blades = p.BladeCount;
+    rotor.Section = p.Section;
+    rotor.Density = p.Density;
+    rotor.TipLoss = p.Device == DeviceKind::Propeller;
+    rotor.TipRadius = blade.TipRadius;
+    rotor.HubRadius = blade.HubRadius;
+    if (rotor.Section == ThinBladeSection)
+        rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry);
+    return prepared;
+}
+
+void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
                          PropellerFigures& out)
 {
     const double n = Finite(RevsPerSec);
@@ -343,19 +364,10 @@ void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirS
     double T = 0;
     double Q = 0;
     if (n > 0) {
-        MomentumBlade blade;
-        MomentumBladeOf(p, blade);
-        RotorConditions rotor;
-        rotor.Blades = p.BladeCount;
-        rotor.Section = p.Section;
-        rotor.Density = p.Density;
+        const MomentumBlade& blade = prepared.Blade;
+        RotorConditions rotor = prepared.Rotor;
         rotor.RevsPerSec = n;
         rotor.AirSpeed = V;
-        rotor.TipLoss = p.Device == DeviceKind::Propeller;
-        rotor.TipRadius = blade.TipRadius;
-        rotor.HubRadius = blade.HubRadius;
-        if (rotor.Section == ThinBladeSection)
-            rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry);
         FoilWorkArea work;
         double induced = 0; // of the last station that balanced: the next one's first guess
         for (int k = 0; k < blade.Count; ++k) {
@@ -369,7 +381,13 @@ void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirS
             }
         }
     }
-    PropellerTotals(T, Q, p.BladeCount, n, V, out);
+    PropellerTotals(T, Q, prepared.Rotor.Blades, n, V, out);
+}
+
+void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+                         PropellerFigures& out)
+{
+    MomentumPerformance(PrepareMomentum(p), RevsPerSec, AirSpeed, out);
 }
 
 } // namespace skyvane
