@@ -302,13 +302,16 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade)
     }
 }
 
-StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
-                         FoilWorkArea& work, double inducedGuess)
+namespace {
+
+// SolveStation, also giving the inflow angle without induction.
+StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, FoilWorkArea& work,
+                    double inducedGuess, double& undisturbed)
 {
     StationFlow flow;
     const double omegaR = Finite(2 * Pi * rotor.RevsPerSec * station.Radius);
     const double V = Finite(rotor.AirSpeed);
-    const double undisturbed = std::atan2(V, omegaR);
+    undisturbed = std::atan2(V, omegaR);
     const double undisturbedSpeed = std::sqrt(Finite(V * V + omegaR * omegaR));
     flow.InflowAngle = undisturbed;
     flow.Speed = undisturbedSpeed;
@@ -337,6 +340,15 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     flow.DragCoeff = residual.Drag();
     AddLoads(flow, rotor, station, residual.Sin(), residual.Cos());
     return flow;
+}
+
+} // namespace
+
+StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
+                         FoilWorkArea& work, double inducedGuess)
+{
+    double undisturbed = 0;
+    return Balance(rotor, station, work, inducedGuess, undisturbed);
 }
 
 MomentumPropeller PrepareMomentum(const PropellerState& p)
@@ -373,9 +385,10 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
         for (int k = 0; k < blade.Count; ++k) {
             const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
-                const StationFlow flow = SolveStation(rotor, station, work, induced);
+                double undisturbed = 0;
+                const StationFlow flow = Balance(rotor, station, work, induced, undisturbed);
                 if (flow.Balanced)
-                    induced = flow.InflowAngle - std::atan2(V, 2 * Pi * n * station.Radius);
+                    induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;
                 Q += flow.Torque;
             }
