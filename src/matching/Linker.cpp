@@ -165,16 +165,16 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
     return true;
 }
 
-// The momentum model's search. Its integrations cost ten classic ones, so instead of marching it
-// brackets the balance, from a guess that takes the propeller's torque as quadratic in the speed,
-// and closes in on it by Brent's method: about a quarter of the march's integrations. It ends
-// as the marching search does, and where the motor's torque less the propeller's falls with speed
-// (every ordinary propeller and motor) with the same outcome at the same speed to the marching
-// search's resolution: Matched when the torques agree to 0.0001 N*m or the bracket is narrower
-// than 0.01 RPM; Racing when the torque is to spare at the last step of 500 RPM the march takes
-// below the no-load speed, with the motor at the step beyond; Stalling when the propeller holds
-// the motor back at 500, 250 and 100 RPM and every 5 RPM below down to 25, the march's trials,
-// with the motor at 100 RPM where the march stops. The refusals and faults are the marching
+// The momentum model's search. Its integrations cost seven to ten classic ones, so instead of
+// marching it brackets the balance, from a guess that takes the propeller's torque as quadratic in
+// the speed, and closes in on it by Brent's method: about a quarter of the march's integrations.
+// It ends as the marching search does, and where the motor's torque less the propeller's falls with
+// speed (every ordinary propeller and motor) with the same outcome at the same speed to the
+// marching search's resolution: Matched when the torques agree to 0.0001 N*m or the bracket is
+// narrower than 0.01 RPM; Racing when the torque is to spare at the last step of 500 RPM the march
+// takes below the no-load speed, with the motor at the step beyond; Stalling when the propeller
+// holds the motor back at 500, 250 and 100 RPM and every 5 RPM below down to 25, the march's
+// trials, with the motor at 100 RPM where the march stops. The refusals and faults are the marching
 // search's.
 class MomentumSearch {
   public:
