@@ -150,11 +150,24 @@ void BM_SolveOperatingPoint(benchmark::State& state)
 }
 BENCHMARK(BM_SolveOperatingPoint);
 
-void Sweeping(benchmark::State& state, Model m)
+// The same operating point by the momentum model: its bracketed search.
+void BM_SolveOperatingPointMomentum(benchmark::State& state)
+{
+    Model m = StartUpModel();
+    m.Propeller.Theory = PropellerTheory::Momentum;
+    OperatingPoint point;
+    for (auto _ : state) {
+        SolveOperatingPoint(m, 5 / 3.6, point);
+        benchmark::DoNotOptimize(point);
+    }
+}
+BENCHMARK(BM_SolveOperatingPointMomentum);
+
+void Sweeping(benchmark::State& state, Model m, int threads = 0)
 {
     Sweep sweep;
     for (auto _ : state) {
-        SweepAirSpeed(m, sweep);
+        SweepAirSpeed(m, sweep, {}, threads);
         benchmark::DoNotOptimize(sweep.Count);
     }
     state.counters["samples"] = sweep.Count;
@@ -168,6 +181,21 @@ void BM_SweepAirSpeed(benchmark::State& state)
     Sweeping(state, StartUpModel());
 }
 BENCHMARK(BM_SweepAirSpeed)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The linked chart with Momentum Theory on (110 samples with the start values), on all cores as
+// the chart draws it, and on one thread: the work of the command line's sweep on one core.
+void BM_SweepAirSpeedMomentum(benchmark::State& state)
+{
+    Model m = StartUpModel();
+    m.Propeller.Theory = PropellerTheory::Momentum;
+    Sweeping(state, m, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_SweepAirSpeedMomentum)
+    ->ArgName("threads")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The longest chart: a propeller and motor that still give thrust at 200 km/h (200 mm, 300 mm
 // pitch, 11.1 V).

@@ -66,8 +66,8 @@ class Residual {
     double operator()(double phi)
     {
         last_ = phi;
-        const double s = std::sin(phi);
-        const double c = std::cos(phi);
+        const double s = sin_ = std::sin(phi);
+        const double c = cos_ = std::cos(phi);
         const double as = std::abs(s);
         loss_ = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
@@ -84,11 +84,11 @@ class Residual {
     // Relative wind at the blade from the swirl balance at the last angle evaluated:
     // W = 4 F |sin(phi)| Omega r / (4 F |sin(phi)| cos(phi) + sigma' ct). None (0) where that
     // balance would need a wind against the blade: momentum theory has no state there.
-    double Speed(double phi, double omegaR) const
+    double Speed(double omegaR) const
     {
-        const double as = std::abs(std::sin(phi));
-        const double ct = lift_ * std::sin(phi) + drag_ * std::cos(phi);
-        const double denominator = 4 * loss_ * as * std::cos(phi) + solidity_ * ct;
+        const double as = std::abs(sin_);
+        const double ct = lift_ * sin_ + drag_ * cos_;
+        const double denominator = 4 * loss_ * as * cos_ + solidity_ * ct;
         if (!(denominator > 0))
             return 0;
         return 4 * loss_ * as * omegaR / denominator;
@@ -101,6 +101,8 @@ class Residual {
             (*this)(phi);
     }
 
+    double Sin() const { return sin_; } // of the last angle evaluated
+    double Cos() const { return cos_; }
     double Lift() const { return lift_; }
     double Drag() const { return drag_; }
     double Loss() const { return loss_; }
@@ -127,6 +129,8 @@ class Residual {
     double solidity_;
     bool thinBlade_;
     ThinBladePolar thin_;
+    double sin_ = 0;
+    double cos_ = 0;
     double lift_ = 0;
     double drag_ = 0;
     double loss_ = 1;
@@ -253,11 +257,11 @@ bool BalanceAngle(Residual& residual, double guess, double& phi)
     return false;
 }
 
-void AddLoads(StationFlow& flow, const RotorConditions& rotor, const BladeStation& station)
+// s and c: the sine and cosine of the inflow angle.
+void AddLoads(StationFlow& flow, const RotorConditions& rotor, const BladeStation& station,
+              double s, double c)
 {
     const double q = 0.5 * rotor.Density * flow.Speed * flow.Speed * station.Chord * station.Width;
-    const double s = std::sin(flow.InflowAngle);
-    const double c = std::cos(flow.InflowAngle);
     flow.Alpha = (station.BladeAngle - flow.InflowAngle) * ToDegrees;
     flow.Thrust = Finite(q * (flow.LiftCoeff * c - flow.DragCoeff * s));
     flow.Torque = Finite(q * (flow.LiftCoeff * s + flow.DragCoeff * c) * station.Radius);
@@ -299,13 +303,16 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade)
     }
 }
 
-StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
-                         FoilWorkArea& work, double inducedGuess)
+namespace {
+
+// SolveStation, also giving the inflow angle without induction.
+StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, FoilWorkArea& work,
+                    double inducedGuess, double& undisturbed)
 {
     StationFlow flow;
     const double omegaR = Finite(2 * Pi * rotor.RevsPerSec * station.Radius);
     const double V = Finite(rotor.AirSpeed);
-    const double undisturbed = std::atan2(V, omegaR);
+    undisturbed = std::atan2(V, omegaR);
     const double undisturbedSpeed = std::sqrt(Finite(V * V + omegaR * omegaR));
     flow.InflowAngle = undisturbed;
     flow.Speed = undisturbedSpeed;
@@ -320,7 +327,7 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     double phi = 0;
     if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
         residual.At(phi);
-        const double speed = residual.Speed(phi, omegaR);
+        const double speed = residual.Speed(omegaR);
         if (speed > 0) {
             flow.InflowAngle = phi;
             flow.Speed = speed;
@@ -332,11 +339,39 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
     flow.LossFactor = residual.Loss();
     flow.LiftCoeff = residual.Lift();
     flow.DragCoeff = residual.Drag();
-    AddLoads(flow, rotor, station);
+    AddLoads(flow, rotor, station, residual.Sin(), residual.Cos());
     return flow;
 }
 
-void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+} // namespace
+
+StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
+                         FoilWorkArea& work, double inducedGuess)
+{
+    double undisturbed = 0;
+    return Balance(rotor, station, work, inducedGuess, undisturbed);
+}
+
+MomentumPropeller PrepareMomentum(const PropellerState& p)
+{
+    MomentumPropeller prepared;
+    MomentumBlade& blade = prepared.Blade;
+    MomentumBladeOf(p, blade);
+    RotorConditions& rotor = prepared.Rotor;
+    rotor.Blades = p.BladeCount;
+    rotor.Section = p.Section;
+    rotor.Density = p.Density;
+    rotor.TipLoss = p.Device == DeviceKind::Propeller;
+    rotor.TipRadius = blade.TipRadius;
+    rotor.HubRadius = blade.HubRadius;
+    if (rotor.Section == ThinBladeSection) {
+        rotor.ThinBlade = p.ThinBlade;
+        rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry, p.ThinBlade);
+    }
+    return prepared;
+}
+
+void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
                          PropellerFigures& out)
 {
     const double n = Finite(RevsPerSec);
@@ -344,35 +379,31 @@ void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirS
     double T = 0;
     double Q = 0;
     if (n > 0) {
-        MomentumBlade blade;
-        MomentumBladeOf(p, blade);
-        RotorConditions rotor;
-        rotor.Blades = p.BladeCount;
-        rotor.Section = p.Section;
-        rotor.Density = p.Density;
+        const MomentumBlade& blade = prepared.Blade;
+        RotorConditions rotor = prepared.Rotor;
         rotor.RevsPerSec = n;
         rotor.AirSpeed = V;
-        rotor.TipLoss = p.Device == DeviceKind::Propeller;
-        rotor.TipRadius = blade.TipRadius;
-        rotor.HubRadius = blade.HubRadius;
-        if (rotor.Section == ThinBladeSection) {
-            rotor.ThinBlade = p.ThinBlade;
-            rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry, p.ThinBlade);
-        }
         FoilWorkArea work;
         double induced = 0; // of the last station that balanced: the next one's first guess
         for (int k = 0; k < blade.Count; ++k) {
             const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
-                const StationFlow flow = SolveStation(rotor, station, work, induced);
+                double undisturbed = 0;
+                const StationFlow flow = Balance(rotor, station, work, induced, undisturbed);
                 if (flow.Balanced)
-                    induced = flow.InflowAngle - std::atan2(V, 2 * Pi * n * station.Radius);
+                    induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;
                 Q += flow.Torque;
             }
         }
     }
-    PropellerTotals(T, Q, p.BladeCount, n, V, out);
+    PropellerTotals(T, Q, prepared.Rotor.Blades, n, V, out);
+}
+
+void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
+                         PropellerFigures& out)
+{
+    MomentumPerformance(PrepareMomentum(p), RevsPerSec, AirSpeed, out);
 }
 
 } // namespace skyvane

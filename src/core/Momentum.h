@@ -82,4 +82,19 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
 void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
                          PropellerFigures& out);
 
+// The momentum model made ready for the many integrations of an operating point search: the
+// stations and the rotor's fixed conditions worked out once (the speeds are set per
+// integration). Read-only, so the sweep's threads share one; it belongs to the record's values at
+// the time of PrepareMomentum.
+struct MomentumPropeller {
+    MomentumBlade Blade;
+    RotorConditions Rotor;
+};
+
+MomentumPropeller PrepareMomentum(const PropellerState& p);
+
+// One integration on a prepared propeller: the same figures as the record-based one above.
+void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
+                         PropellerFigures& out);
+
 } // namespace skyvane

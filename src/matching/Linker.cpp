@@ -2,6 +2,7 @@
 
 #include "core/Checked.h"
 #include "core/Maths.h"
+#include "core/Momentum.h"
 #include "core/NumberText.h"
 #include "core/ScopeExit.h"
 #include "matching/OrderedParallel.h"
@@ -78,9 +79,10 @@ class RecentIntegrations {
 
 // What a solve works with besides the model.
 struct SolveSetup {
-    // The prepared propeller, present exactly when the record uses the classic model; the momentum
-    // model integrates on the record.
+    // The prepared propeller: Classic exactly when the record uses the classic model, Momentum
+    // otherwise.
     const ClassicPropeller* Classic = nullptr;
+    const MomentumPropeller* Momentum = nullptr;
     // In a sweep: whether the sample is still wanted. A solve gives up, writing nothing, once it
     // is not.
     const ItemWanted* Wanted = nullptr;
@@ -88,10 +90,23 @@ struct SolveSetup {
     WorkBudget* Budget = nullptr;
 };
 
-// The search; false when it gave up. The working coefficients of the classic integrations go to
-// `working`; the momentum model leaves the record's alone.
-bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
-           OperatingPoint& out, std::vector<SolveStep>* trace)
+// What a search leaves: the motor and the propeller of its last step, the outcome.
+void Conclude(const MotorPoint& motor, double n, const PropellerFigures& propeller, SolveCode code,
+              double AirSpeed, OperatingPoint& out)
+{
+    out.Current = motor.Current;
+    out.MotorRpm = motor.Rpm;
+    out.PropRevsPerSec = n;
+    out.Thrust = code == SolveCode::Matched ? propeller.Thrust : 0;
+    out.Efficiency =
+        motor.InputPower > 0 ? Div(Finite(100 * AirSpeed * out.Thrust), motor.InputPower) : 0;
+    out.Code = code;
+}
+
+// The marching search of the classic model; false when it gave up. The working coefficients of
+// its integrations go to `working`.
+bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
+                   OperatingPoint& out, std::vector<SolveStep>* trace)
 {
     RefuseUnendingSearch(m);
     RecentIntegrations recent;
@@ -117,9 +132,7 @@ bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
         MotorAtRpm(m.Motor, m.Circuit, N, motor);
         const double Qm = motor.Torque;
         n = Finite(motor.Rpm * m.GearRatio * (1.0 / 60));
-        if (!setup.Classic) {
-            PropellerPerformance(m.Propeller, n, AirSpeed, propeller);
-        } else if (const RecentIntegrations::Entry* again = recent.Find(n)) {
+        if (const RecentIntegrations::Entry* again = recent.Find(n)) {
             propeller.Thrust = again->Thrust;
             propeller.Torque = again->Torque;
             working.Lift = again->Lift;
@@ -152,21 +165,306 @@ bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
             throw ArithmeticFault("The operating point search did not end within " +
                                   FormatWhole(SearchIterationLimit) + " iterations");
     }
-    out.Current = motor.Current;
-    out.MotorRpm = motor.Rpm;
-    out.PropRevsPerSec = n;
-    out.Thrust = code == SolveCode::Matched ? propeller.Thrust : 0;
-    out.Efficiency =
-        motor.InputPower > 0 ? Div(Finite(100 * AirSpeed * out.Thrust), motor.InputPower) : 0;
-    out.Code = code;
+    Conclude(motor, n, propeller, code, AirSpeed, out);
     return true;
 }
 
-std::optional<ClassicPropeller> Prepared(const PropellerState& p)
+// The momentum model's search. Its integrations cost seven to ten classic ones, so instead of
+// marching it brackets the balance, from a guess that takes the propeller's torque as quadratic in
+// the speed, and closes in on it by Brent's method: about a quarter of the march's integrations.
+// It ends as the marching search does, and where the motor's torque less the propeller's falls with
+// speed (every ordinary propeller and motor) with the same outcome at the same speed to the
+// marching search's resolution: Matched when the torques agree to 0.0001 N*m or the bracket is
+// narrower than 0.01 RPM; Racing when the torque is to spare at the last step of 500 RPM the march
+// takes below the no-load speed, with the motor at the step beyond; Stalling when the propeller
+// holds the motor back at 500, 250 and 100 RPM and every 5 RPM below down to 25, the march's
+// trials, with the motor at 100 RPM where the march stops. The refusals and faults are the marching
+// search's.
+class MomentumSearch {
+  public:
+    MomentumSearch(Model& m, const SolveSetup& setup, double airSpeed,
+                   std::vector<SolveStep>* trace)
+        : m_(m), setup_(setup), airSpeed_(airSpeed), trace_(trace)
+    {
+    }
+
+    // False when it gave up.
+    bool Solve(OperatingPoint& out)
+    {
+        RefuseUnendingSearch(m_);
+        Trial first;
+        if (!TryAt(FirstStepRpm, first))
+            return false;
+        if (first.Racing || first.Matched)
+            return Conclude(first, first.Racing ? SolveCode::Racing : SolveCode::Matched, out);
+        Trial low, high;
+        if (first.Spare < 0) {
+            // Held back at the first step: the march halves back to 250 RPM, then tries 100 RPM
+            // and below in steps of 5 down to 25. At such speeds a propeller driven by the air can
+            // give and take torque by turns, so those trials are taken as the march takes them.
+            high = first;
+            Trial next;
+            if (!TryAt(SecondStepRpm, next))
+                return false;
+            if (next.Matched)
+                return Conclude(next, SolveCode::Matched, out);
+            if (next.Spare > 0)
+                return Close(next, high, out);
+            high = next;
+            Trial stand;
+            if (!TryAt(StallingRpm, stand))
+                return false;
+            for (Trial* t = &stand;; t = &next) {
+                if (t->Matched)
+                    return Conclude(*t, SolveCode::Matched, out);
+                if (t->Spare > 0)
+                    return Close(*t, high, out);
+                high = *t;
+                if (t->Rpm - StallingStepRpm < LowestTrialRpm)
+                    return Conclude(stand, SolveCode::Stalling, out);
+                if (!TryAt(t->Rpm - StallingStepRpm, next))
+                    return false;
+            }
+        } else {
+            low = first;
+            const double top = LastClimbStep();
+            Trial before;
+            bool twoBelow = false;
+            while (low.Rpm < top) {
+                Trial next;
+                if (!TryAt(NextTrialRpm(twoBelow ? &before : nullptr, low, top), next))
+                    return false;
+                if (next.Matched)
+                    return Conclude(next, SolveCode::Matched, out);
+                if (next.Spare < 0) {
+                    high = next;
+                    break;
+                }
+                before = low;
+                twoBelow = true;
+                low = next;
+            }
+            if (!(high.Spare < 0)) {
+                // Torque to spare up to the march's last step: it climbs past it and races, or
+                // passes the ceiling first.
+                if (std::trunc(top) > SearchCeilingRpm)
+                    throw ArithmeticFault("The operating point search passed " +
+                                          FormatGeneral(SearchCeilingRpm) +
+                                          " RPM without a balance");
+                Trial beyond;
+                return TryAt(top + FirstStepRpm, beyond) &&
+                       Conclude(beyond, SolveCode::Racing, out);
+            }
+        }
+        return Close(low, high, out);
+    }
+
+  private:
+    // The march's first step and its step while climbing [RPM].
+    static constexpr double FirstStepRpm = 500;
+    static constexpr double SecondStepRpm = 250;
+    // Where the march starts again once it falls to 20 RPM, and its step down from there.
+    static constexpr double StallingRpm = 100;
+    static constexpr double StallingStepRpm = 5;
+    static constexpr double LowestTrialRpm = 25;
+    static constexpr double Resolution = 0.01; // [RPM]
+    // Brent's method halves the bracket at least every other step once its interpolation stalls:
+    // 200 steps take any bracket below 1e8 RPM down to the resolution many times over.
+    static constexpr int TrialLimit = 200;
+
+    struct Trial {
+        double Rpm = 0;
+        MotorPoint Motor;
+        double N = 0; // the propeller's speed [rev/s]
+        PropellerFigures Propeller;
+        double Spare = 0; // the motor's torque less the propeller's at the motor shaft
+        bool Matched = false;
+        bool Racing = false;
+    };
+
+    bool TryAt(double rpm, Trial& t)
+    {
+        if (setup_.Wanted && !(*setup_.Wanted)())
+            return false;
+        if (setup_.Budget)
+            setup_.Budget->Check(trials_);
+        if (++trials_ > TrialLimit)
+            throw ArithmeticFault("The operating point search did not end within " +
+                                  FormatWhole(TrialLimit) + " iterations");
+        t.Rpm = rpm;
+        MotorAtRpm(m_.Motor, m_.Circuit, rpm, t.Motor);
+        const double Qm = t.Motor.Torque;
+        t.N = Finite(t.Motor.Rpm * m_.GearRatio * (1.0 / 60));
+        MomentumPerformance(*setup_.Momentum, t.N, airSpeed_, t.Propeller);
+        const double load = Finite(t.Propeller.Torque * m_.GearRatio);
+        if (trace_)
+            trace_->push_back({rpm, Qm, load});
+        t.Spare = Qm - load;
+        t.Matched = RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000));
+        t.Racing = Climbing(rpm, t.Motor);
+        return true;
+    }
+
+    static bool Climbing(double rpm, const MotorPoint& motor)
+    {
+        return std::trunc(rpm) != std::trunc(motor.Rpm);
+    }
+
+    bool RacesAt(double rpm) const
+    {
+        MotorPoint motor;
+        MotorAtRpm(m_.Motor, m_.Circuit, rpm, motor);
+        return Climbing(rpm, motor);
+    }
+
+    // The march's last step of 500 RPM below the no-load speed (one past the ceiling at most).
+    double LastClimbStep() const
+    {
+        const double ceilingSteps = std::floor(SearchCeilingRpm / FirstStepRpm) + 1;
+        const double noLoad = RpmAtCurrent(m_.Motor, m_.Circuit, m_.Motor.NoLoadCurrent);
+        double k = std::clamp(std::floor(noLoad / FirstStepRpm), 1.0, ceilingSteps);
+        // The estimate can be a step off where the no-load speed lies on a step.
+        while (k > 1 && RacesAt(k * FirstStepRpm))
+            --k;
+        while (k < ceilingSteps && !RacesAt((k + 1) * FirstStepRpm))
+            ++k;
+        return k * FirstStepRpm;
+    }
+
+    // The next speed to try above `low`, where the torque is to spare: where the motor's torque
+    // meets the propeller's, taken as a N^2 + b through the trials below the balance (through
+    // `low` alone: a N^2; the propeller's torque grows a little faster below full throttle's
+    // advance ratios, so the guess tends to lie just above the balance); at least 5 % above `low`,
+    // at most `top`.
+    double NextTrialRpm(const Trial* before, const Trial& low, double top) const
+    {
+        const double least = std::min(low.Rpm * 1.05, top);
+        const double load = low.Motor.Torque - low.Spare;
+        double a = load / (low.Rpm * low.Rpm);
+        double b = 0;
+        if (before) {
+            const double loadBefore = before->Motor.Torque - before->Spare;
+            const double fitted =
+                (load - loadBefore) / ((low.Rpm - before->Rpm) * (low.Rpm + before->Rpm));
+            if (fitted > 0) {
+                a = fitted;
+                b = load - a * low.Rpm * low.Rpm;
+            }
+        }
+        if (!(a > 0))
+            return std::min(2 * low.Rpm, top);
+        const auto spareAt = [&](double rpm) {
+            MotorPoint motor;
+            MotorAtRpm(m_.Motor, m_.Circuit, rpm, motor);
+            return motor.Torque - (a * rpm * rpm + b);
+        };
+        if (spareAt(top) > 0)
+            return top;
+        double below = low.Rpm, above = top;
+        while (above - below > Resolution * 1000) {
+            const double middle = 0.5 * (below + above);
+            (spareAt(middle) > 0 ? below : above) = middle;
+        }
+        return std::clamp(above, least, top);
+    }
+
+    // Brent's method on the spare torque between `a` (to spare) and `b` (held back).
+    bool Close(Trial a, Trial b, OperatingPoint& out)
+    {
+        Trial c = a;
+        double d = b.Rpm - a.Rpm, e = d;
+        for (;;) {
+            if ((b.Spare > 0) == (c.Spare > 0)) {
+                c = a;
+                d = e = b.Rpm - a.Rpm;
+            }
+            if (std::abs(c.Spare) < std::abs(b.Spare)) {
+                a = b;
+                b = c;
+                c = a;
+            }
+            const double tol = 0.5 * Resolution;
+            const double half = 0.5 * (c.Rpm - b.Rpm);
+            if (std::abs(half) <= tol)
+                return Conclude(b, SolveCode::Matched, out);
+            if (std::abs(e) >= tol && std::abs(a.Spare) > std::abs(b.Spare)) {
+                const double s = b.Spare / a.Spare;
+                double p = 0, q = 0;
+                if (a.Rpm == c.Rpm) {
+                    p = 2 * half * s;
+                    q = 1 - s;
+                } else {
+                    const double qa = a.Spare / c.Spare;
+                    const double r = b.Spare / c.Spare;
+                    p = s * (2 * half * qa * (qa - r) - (b.Rpm - a.Rpm) * (r - 1));
+                    q = (qa - 1) * (r - 1) * (s - 1);
+                }
+                if (p > 0)
+                    q = -q;
+                p = std::abs(p);
+                if (2 * p < std::min(3 * half * q - std::abs(tol * q), std::abs(e * q))) {
+                    e = d;
+                    d = p / q;
+                } else {
+                    d = half;
+                    e = d;
+                }
+            } else {
+                d = half;
+                e = d;
+            }
+            a = b;
+            Trial next;
+            if (!TryAt(b.Rpm + (std::abs(d) > tol ? d : std::copysign(tol, half)), next))
+                return false;
+            if (next.Matched || next.Racing)
+                return Conclude(next, next.Racing ? SolveCode::Racing : SolveCode::Matched, out);
+            b = next;
+        }
+    }
+
+    bool Conclude(const Trial& t, SolveCode code, OperatingPoint& out) const
+    {
+        skyvane::Conclude(t.Motor, t.N, t.Propeller, code, airSpeed_, out);
+        return true;
+    }
+
+    Model& m_;
+    const SolveSetup& setup_;
+    double airSpeed_;
+    std::vector<SolveStep>* trace_;
+    int trials_ = 0;
+};
+
+// The search; false when it gave up. The working coefficients of the classic integrations go to
+// `working`; the momentum model leaves the record's alone.
+bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
+           OperatingPoint& out, std::vector<SolveStep>* trace)
 {
-    if (p.Theory != PropellerTheory::Classic)
-        return std::nullopt;
-    return PrepareClassic(p);
+    if (setup.Classic)
+        return MarchingSolve(m, setup, working, AirSpeed, out, trace);
+    return MomentumSearch(m, setup, AirSpeed, trace).Solve(out);
+}
+
+// The propeller made ready for a solve or a sweep by the record's model.
+struct PreparedPropeller {
+    std::optional<ClassicPropeller> Classic;
+    std::optional<MomentumPropeller> Momentum;
+
+    SolveSetup Setup(const ItemWanted* wanted = nullptr, WorkBudget* budget = nullptr) const
+    {
+        return {Classic ? &*Classic : nullptr, Momentum ? &*Momentum : nullptr, wanted, budget};
+    }
+};
+
+PreparedPropeller Prepared(const PropellerState& p)
+{
+    PreparedPropeller prepared;
+    if (p.Theory == PropellerTheory::Classic)
+        prepared.Classic = PrepareClassic(p);
+    else
+        prepared.Momentum = PrepareMomentum(p);
+    return prepared;
 }
 
 double SweepAirSpeedAt(int k)
@@ -193,10 +491,10 @@ struct SweepSlot {
 void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
                          std::vector<SolveStep>* trace, WorkBudget* budget)
 {
-    const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
+    const PreparedPropeller prepared = Prepared(m.Propeller);
     WorkingCoefficients working;
     const ScopeExit keep([&] { KeepCoefficients(m.Propeller, working); });
-    Solve(m, {classic ? &*classic : nullptr, nullptr, budget}, working, AirSpeed, out, trace);
+    Solve(m, prepared.Setup(nullptr, budget), working, AirSpeed, out, trace);
 }
 
 int SweepThreads()
@@ -211,7 +509,7 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
     sweep.CurrentMax = 0;
     sweep.ThrustMax = 0;
     sweep.Cancelled = false;
-    const std::optional<ClassicPropeller> classic = Prepared(m.Propeller);
+    const PreparedPropeller prepared = Prepared(m.Propeller);
     const int workers = threads > 0 ? threads : SweepThreads();
     std::vector<Model> own(static_cast<std::size_t>(workers), m); // each thread's copy
     std::vector<SweepSlot> slots(sweep.Samples.size());
@@ -227,7 +525,7 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
         work.Waiting = [budget] { budget->Poll(); };
     work.Work = [&](int k, int thread, const ItemWanted& wanted) {
         SweepSlot& slot = slots[static_cast<std::size_t>(k)];
-        const SolveSetup setup{classic ? &*classic : nullptr, &wanted, budget};
+        const SolveSetup setup = prepared.Setup(&wanted, budget);
         try {
             slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
                                 SweepAirSpeedAt(k), slot.Sample, nullptr);

@@ -44,6 +44,12 @@ struct SolveStep {
 // past that speed) and for any value that goes non-finite on the way. With a budget, SearchStopped
 // once the budget is spent or cancelled, before the step that would exceed it; a search that ends
 // within it gives exactly what it gives without one.
+//
+// With the momentum model, whose integrations cost seven to ten classic ones, the balance is
+// bracketed and closed in on by Brent's method instead (a few integrations, not a few dozen, and
+// never more than 200): the same ends, refusals and faults, and wherever the motor's spare torque
+// falls with speed the same outcome at the same operating point to the march's resolution; racing
+// and stalling leave the march's last iteration. The trace then holds the search's own trials.
 void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
                          std::vector<SolveStep>* trace = nullptr, WorkBudget* budget = nullptr);
 

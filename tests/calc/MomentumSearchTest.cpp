@@ -1,0 +1,201 @@
+// The momentum model's operating point search, a bracketed root search on the torque balance,
+// against the marching search the classic model keeps, written out here step by step.
+
+#include "core/BladeGeometry.h"
+#include "core/Maths.h"
+#include "core/Momentum.h"
+#include "core/NumberText.h"
+#include "core/ThinBladeSection.h"
+#include "files/TextFile.h"
+#include "matching/Linker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+using namespace skyvane;
+
+namespace {
+
+BladeGeometry MeasuredBlade(const std::string& name)
+{
+    const std::string path = std::string(SKYVANE_TEST_DATA) + "/measured/" + name;
+    return ParseBladeGeometry(ReadTextFile(path), path);
+}
+
+struct Case {
+    std::string name;
+    PropellerSetup setup;
+};
+
+// Momentum propellers of every kind the model treats differently: a planform with a built-in
+// section, a measured blade with a built-in section and with the thin-blade section, a ducted fan
+// in water with a spinner.
+std::vector<Case> MomentumPropellers()
+{
+    std::vector<Case> cases(4);
+    for (Case& c : cases)
+        c.setup.Theory = PropellerTheory::Momentum;
+    cases[0].name = "start-up planform";
+    cases[1].name = "APC 10x7, section 7";
+    cases[1].setup.Geometry = MeasuredBlade("apce_10x7_geom.txt");
+    cases[1].setup.Inputs.DiameterMm = 254;
+    cases[1].setup.Section = 7;
+    cases[2].name = "APC 10x7, thin blade";
+    cases[2].setup.Geometry = cases[1].setup.Geometry;
+    cases[2].setup.Inputs.DiameterMm = 254;
+    cases[2].setup.Section = ThinBladeSection;
+    cases[3].name = "ducted fan in water";
+    cases[3].setup.Inputs.Device = DeviceKind::DuctedFan;
+    cases[3].setup.Inputs.DiameterMm = 60;
+    cases[3].setup.Inputs.PitchMm = 80;
+    cases[3].setup.Inputs.CutSpinner = false;
+    cases[3].setup.SpinnerMm = 12;
+    cases[3].setup.Water = true;
+    return cases;
+}
+
+PropellerState StartUp(const PropellerSetup& setup)
+{
+    PropellerState p;
+    StartUpPropeller(p, setup);
+    return p;
+}
+
+} // namespace
+
+namespace {
+
+// The marching search, step by step as the classic model keeps it, integrating on the record.
+struct Marched {
+    OperatingPoint point;
+    int steps = 0;
+};
+
+Marched March(Model m, double airSpeed)
+{
+    Marched r;
+    SolveCode code = SolveCode::Searching;
+    double N = 0, S = 500;
+    int restarts = 0;
+    MotorPoint motor;
+    double n = 0;
+    PropellerFigures propeller;
+    while (code == SolveCode::Searching) {
+        N += S;
+        if (N <= 20) {
+            N = 100;
+            S = 10;
+            ++restarts;
+        }
+        MotorAtRpm(m.Motor, m.Circuit, N, motor);
+        n = motor.Rpm * m.GearRatio / 60;
+        PropellerPerformance(m.Propeller, n, airSpeed, propeller);
+        const double load = propeller.Torque * m.GearRatio;
+        ++r.steps;
+        if (RoundHalfEven(motor.Torque * 10000) == RoundHalfEven(load * 10000))
+            code = SolveCode::Matched;
+        if (motor.Torque > load && S < 0)
+            S = -S * 0.5;
+        if (motor.Torque < load && S > 0)
+            S = -S * 0.5;
+        if (std::abs(S) < 0.01)
+            code = SolveCode::Matched;
+        if (std::trunc(N) != std::trunc(motor.Rpm))
+            code = SolveCode::Racing;
+        if (restarts > 5)
+            code = SolveCode::Stalling;
+    }
+    r.point = {motor.Current, motor.Rpm, n, code == SolveCode::Matched ? propeller.Thrust : 0, 0,
+               code};
+    return r;
+}
+
+// The motor's torque less the propeller's at a motor speed, worked out afresh.
+double SpareTorque(Model m, double rpm, double airSpeed)
+{
+    MotorPoint motor;
+    MotorAtRpm(m.Motor, m.Circuit, rpm, motor);
+    PropellerFigures propeller;
+    PropellerPerformance(m.Propeller, motor.Rpm * m.GearRatio / 60, airSpeed, propeller);
+    return motor.Torque - propeller.Torque * m.GearRatio;
+}
+
+} // namespace
+
+// The same outcome as the marching search over propellers, motors, gear ratios and air speeds,
+// balances, racing and stalling: a balance as good as the march's with the march's thrust to the
+// resolution of the search, racing and stalling with the march's very motor and propeller
+// speeds, and in far fewer integrations, the extreme battery included.
+TEST(MomentumSearch, SameOutcomesAsTheMarchingSearchInFewerSteps)
+{
+    int matched = 0, racing = 0, stalling = 0, marchSteps = 0, searchSteps = 0;
+    for (const Case& c : MomentumPropellers()) {
+        const struct {
+            const char* name;
+            double gear, emf;
+        } drives[] = {
+            {"direct", 1, 7.2},    {"geared 2:1", 0.5, 7.2}, {"11.1 V", 1, 11.1},
+            {"racing", 0.01, 7.2}, {"stalling", 100, 7.2},   {"geared up 1:3", 3, 7.2},
+            {"32768 V", 1, 32768},
+        };
+        for (const auto& d : drives) {
+            Model m;
+            m.Propeller = StartUp(c.setup);
+            m.Motor = StartMotorState();
+            m.Circuit = StartCircuitState();
+            m.GearRatio = d.gear;
+            m.Motor.BatteryEmf = d.emf;
+            for (const double kmh : {0.0, 5.0, 40.0, 120.0}) {
+                const std::string where =
+                    c.name + ", " + d.name + ", " + FormatGeneral(kmh) + " km/h";
+                const double airSpeed = kmh / 3.6;
+                const Marched marched = March(m, airSpeed);
+                OperatingPoint point;
+                std::vector<SolveStep> trace;
+                Model solved = m;
+                SolveOperatingPoint(solved, airSpeed, point, &trace);
+                marchSteps += marched.steps;
+                searchSteps += static_cast<int>(trace.size());
+                EXPECT_LE(trace.size(), 30u) << where;
+                ASSERT_EQ(point.Code, marched.point.Code) << where;
+                if (point.Code != SolveCode::Matched) {
+                    racing += point.Code == SolveCode::Racing;
+                    stalling += point.Code == SolveCode::Stalling;
+                    EXPECT_EQ(point.Current, marched.point.Current) << where;
+                    EXPECT_EQ(point.MotorRpm, marched.point.MotorRpm) << where;
+                    EXPECT_EQ(point.PropRevsPerSec, marched.point.PropRevsPerSec) << where;
+                    EXPECT_EQ(point.Thrust, 0) << where;
+                    continue;
+                }
+                ++matched;
+                // The figures are the propeller's at the speed found, as an integration on the
+                // record gives them.
+                PropellerState fresh = m.Propeller;
+                PropellerFigures figures;
+                PropellerPerformance(fresh, point.PropRevsPerSec, airSpeed, figures);
+                EXPECT_EQ(point.Thrust, figures.Thrust) << where;
+                // A balance to the search's resolution: the torques within 0.0001 N*m, or (where
+                // a steep gearing turns that into less than 0.01 RPM) a change of sign within a
+                // few hundredths of an RPM.
+                const auto balanced = [&](double rpm) {
+                    if (std::abs(SpareTorque(m, rpm, airSpeed)) <= 1.01e-4)
+                        return true;
+                    return (SpareTorque(m, rpm - 0.02, airSpeed) > 0) !=
+                           (SpareTorque(m, rpm + 0.02, airSpeed) > 0);
+                };
+                EXPECT_TRUE(balanced(point.MotorRpm)) << where;
+                EXPECT_TRUE(balanced(marched.point.MotorRpm)) << where;
+                EXPECT_NEAR(point.Thrust, marched.point.Thrust, 1e-3 * marched.point.Thrust + 2e-3)
+                    << where;
+            }
+        }
+    }
+    EXPECT_GT(matched, 40);
+    EXPECT_GT(racing, 10);
+    EXPECT_GT(stalling, 10);
+    EXPECT_LT(3 * searchSteps, marchSteps);
+    std::printf("integrations: %d marching, %d bracketed\n", marchSteps, searchSteps);
+}
