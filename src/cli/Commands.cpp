@@ -14,6 +14,7 @@
 #include "matching/Linker.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace skyvane::cli {
 
@@ -74,14 +75,14 @@ std::vector<OptionSpec> PropSpecs()
     return specs;
 }
 
-int Prop(const std::vector<std::string>& args, std::ostream& out,
+int Prop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const std::vector<OptionSpec>& specs)
 {
-    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     PropellerState p;
     StartUpPropeller(p, setup.Propeller);
     if (setup.Json)
-        WritePropellerJson(out, p);
+        WritePropellerJson(out, p, setup.Propeller);
     else
         WritePropellerTable(out, p, setup.Propeller);
     return 0;
@@ -95,10 +96,10 @@ std::vector<OptionSpec> MotorSpecs()
     return specs;
 }
 
-int Motor(const std::vector<std::string>& args, std::ostream& out,
+int Motor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const std::vector<OptionSpec>& specs)
 {
-    const auto options = ParseOptions(args, specs);
+    const auto options = ParseOptions(args, specs, err);
     DriveSetup drive;
     double rpm = 14000;
     bool json = false;
@@ -143,10 +144,10 @@ std::vector<OptionSpec> SolveSpecs()
     return specs;
 }
 
-int Solve(const std::vector<std::string>& args, std::ostream& out,
+int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const std::vector<OptionSpec>& specs)
 {
-    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     Model m = LinkedModel(setup);
     OperatingPoint point;
     SolveOperatingPoint(m, m.Propeller.AirSpeed, point);
@@ -154,10 +155,10 @@ int Solve(const std::vector<std::string>& args, std::ostream& out,
     return 0;
 }
 
-int SweepCommand(const std::vector<std::string>& args, std::ostream& out,
+int SweepCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::vector<OptionSpec>& specs)
 {
-    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     Model m = LinkedModel(setup);
     Sweep sweep;
     SweepAirSpeed(m, sweep);
@@ -170,7 +171,7 @@ std::vector<OptionSpec> ShowSpecs()
     return {JsonOption};
 }
 
-int Show(const std::vector<std::string>& args, std::ostream& out,
+int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const std::vector<OptionSpec>& specs)
 {
     std::vector<std::string> rest;
@@ -183,7 +184,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out,
     }
     if (path.empty())
         throw ArgumentError("show: missing FILE");
-    const bool json = !ParseOptions(rest, specs).empty();
+    const bool json = !ParseOptions(rest, specs, err).empty();
     WriteFileRecords(out, path, json);
     return 0;
 }
@@ -196,12 +197,12 @@ std::vector<OptionSpec> PolarSpecs()
     };
 }
 
-int PolarCommand(const std::vector<std::string>& args, std::ostream& out,
+int PolarCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::vector<OptionSpec>& specs)
 {
     int section = 1;
     int reynolds = 75000;
-    for (const auto& o : ParseOptions(args, specs)) {
+    for (const auto& o : ParseOptions(args, specs, err)) {
         if (o.Name == "--section")
             section = static_cast<int>(o.Whole);
         else
@@ -226,7 +227,7 @@ struct Command {
     const char* Summary;
     std::string Usage;
     std::vector<OptionSpec> (*Specs)();
-    int (*Run)(const std::vector<std::string>& args, std::ostream& out,
+    int (*Run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::vector<OptionSpec>& specs);
 };
 
@@ -285,6 +286,12 @@ std::vector<CommandHelp> CommandHelps()
 
 int Run(const std::vector<std::string>& args, std::ostream& out)
 {
+    std::ostringstream notes; // a caller without standard error takes the figures alone
+    return Run(args, out, notes);
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
     if (args.empty())
         throw ArgumentError("missing command (see --help)");
     const std::string& command = args[0];
@@ -305,7 +312,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
             out << c.Usage << "\n\n" << OptionsHelp(specs);
             return 0;
         }
-        return c.Run(rest, out, specs);
+        return c.Run(rest, out, err, specs);
     }
     throw ArgumentError(command + ": unknown command (see --help)");
 }
@@ -313,7 +320,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out)
 int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     try {
-        return Run(args, out);
+        return Run(args, out, err);
     } catch (const ArgumentError& e) {
         err << "skyvane-cli: " << OneLine(e.what()) << "\n";
     } catch (const Fault& e) {

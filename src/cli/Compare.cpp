@@ -122,15 +122,14 @@ std::vector<OptionSpec> CompareSpecs()
     return specs;
 }
 
-int Compare(const std::vector<std::string>& args, std::ostream& out,
+int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const std::vector<OptionSpec>& specs)
 {
-
     PropellerArguments setup;
     std::string measuredPath;
     bool json = false;
     bool rpmGiven = false;
-    for (const ParsedOption& o : ParseOptions(args, specs)) {
+    for (const ParsedOption& o : ParseOptions(args, specs, err)) {
         if (o.Name == "--measured")
             measuredPath = o.Text;
         else if (o.Name == "--json")
