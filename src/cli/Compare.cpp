@@ -9,8 +9,6 @@
 #include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
 
-#include <cstdio>
-
 namespace skyvane::cli {
 
 const char* const CompareUsage =
@@ -25,13 +23,6 @@ taken at --rpm, which it needs; the air speed of each point is J n D, not rounde
 --altitude.)";
 
 namespace {
-
-std::string Fixed(double value, int decimals)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
-}
 
 std::string Padded(const std::string& text, std::size_t width)
 {
@@ -54,13 +45,13 @@ void WriteCompareTable(std::ostream& out, const PropellerState& p, const Measure
         << Padded("CP meas", 9) << Padded("CP", 8) << Padded("eta meas", 10) << Padded("eta", 8)
         << '\n';
     for (const ComparedPoint& point : c.Points) {
-        out << Padded(sweep ? Fixed(point.AdvanceRatio, 3) : Fixed(point.Rpm, 0), 6)
-            << Padded(Fixed(point.ThrustCoeffMeasured, 4), 10)
-            << Padded(Fixed(point.ThrustCoeff, 4), 8)
-            << Padded(Fixed(point.PowerCoeffMeasured, 4), 9)
-            << Padded(Fixed(point.PowerCoeff, 4), 8)
-            << Padded(Fixed(point.EfficiencyMeasured, 3), 10)
-            << Padded(Fixed(point.Efficiency, 3), 8) << (point.Used ? "" : "  *") << '\n';
+        out << Padded(sweep ? FormatFixed(point.AdvanceRatio, 3) : FormatFixed(point.Rpm, 0), 6)
+            << Padded(FormatFixed(point.ThrustCoeffMeasured, 4), 10)
+            << Padded(FormatFixed(point.ThrustCoeff, 4), 8)
+            << Padded(FormatFixed(point.PowerCoeffMeasured, 4), 9)
+            << Padded(FormatFixed(point.PowerCoeff, 4), 8)
+            << Padded(FormatFixed(point.EfficiencyMeasured, 3), 10)
+            << Padded(FormatFixed(point.Efficiency, 3), 8) << (point.Used ? "" : "  *") << '\n';
     }
     out << '\n';
     const ComparisonSummary& s = c.Summary;
@@ -69,8 +60,8 @@ void WriteCompareTable(std::ostream& out, const PropellerState& p, const Measure
         return;
     }
     out << "Mean error over " << s.PointsUsed << " points with measured CT above 0.02: CT "
-        << Fixed(s.ThrustErrorPct, 1) << " %, CP " << Fixed(s.PowerErrorPct, 1) << " %, efficiency "
-        << Fixed(s.EfficiencyErrorPts, 2) << " points\n";
+        << FormatFixed(s.ThrustErrorPct, 1) << " %, CP " << FormatFixed(s.PowerErrorPct, 1)
+        << " %, efficiency " << FormatFixed(s.EfficiencyErrorPts, 2) << " points\n";
     if (s.PointsUsed < static_cast<int>(c.Points.size()))
         out << "* left out of the mean: measured CT 0.02 or below\n";
 }
