@@ -34,6 +34,9 @@ class ScriptedServices : public Services {
     std::deque<std::optional<QString>> FileAnswers;
     std::vector<FileDialogSpec> FileDialogs;
     std::vector<Shown> Messages;
+    // Questions: answered from the queue (an empty queue answers yes) and recorded.
+    std::deque<bool> ConfirmAnswers;
+    std::vector<QString> Questions;
     std::vector<HelpRequest> HelpRequests;
     bool Busy = false;
     int BusyChanges = 0;
@@ -45,10 +48,9 @@ class ScriptedServices : public Services {
     std::vector<QImage> Printed;
 
     // Folder dialogs and questions for a whole number, answered from their queues (an empty
-    // answer or queue cancels); the questions asked are kept.
+    // answer or queue cancels); their titles and prompts are kept in Questions too.
     std::deque<std::optional<QString>> FolderAnswers;
     std::deque<std::optional<int>> WholeAnswers;
-    std::vector<QString> Questions;
 
     // The settings store, in memory.
     std::map<QString, QString> Settings;
@@ -57,6 +59,7 @@ class ScriptedServices : public Services {
     std::function<void()> WhileOpen;
 
     void Message(QWidget*, const QString& title, const QString& text) override;
+    bool Confirm(QWidget*, const QString& title, const QString& question) override;
     std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget*, const FileDialogSpec& dialog) override;
     bool Print(QWidget*, const PrintRender& render) override;

@@ -104,6 +104,7 @@ void TForm6::MotorRecalculate()
     Edit6->SetNumber(CutToDecimals(m_.OperatingTorque, 5));
     Edit7->SetNumber(CutToDecimals(m_.OperatingInputPower, 3));
     Edit11->SetNumber(CutToDecimals(m_.OperatingEfficiency, 3));
+    WeakBattery->SetVisible(!DrivesNoLoadCurrent());
     // The gearing window follows the motor; it may write a new speed into Edit9, whose
     // recalculation comes back here.
     if (windows_.Gearing && windows_.Gearing->Visible())
@@ -128,6 +129,12 @@ double TForm6::CurrentAt(double rpm) const
 {
     return Div(m_.BatteryEmf - Div(rpm, m_.RpmPerVolt),
                Finite(c_.ArmatureResistance + c_.CircuitResistance));
+}
+
+bool TForm6::DrivesNoLoadCurrent() const
+{
+    const double R = c_.ArmatureResistance + c_.CircuitResistance;
+    return R == 0 || !(m_.BatteryEmf / R < m_.NoLoadCurrent);
 }
 
 double TForm6::WholeRpm() const
@@ -253,26 +260,31 @@ void TForm6::Edit8Change()
     MotorRecalculate();
 }
 
-// The operating speed, kept between the no-load speed and the speed at the stall current.
+// The operating speed, kept between the no-load speed and the speed at the stall current. A
+// stall current below the no-load current (a motor file can hold one) leaves no speed between
+// the two, and the two limits would undo each other for ever: the no-load limit alone holds then.
 void TForm6::Edit9Change()
 {
     if (!Accepts(*Edit9))
         return;
     if (CurrentAt(WholeRpm()) < m_.NoLoadCurrent)
         Edit9->SetNumber(Trunc(RpmAtCurrent(m_, c_, m_.NoLoadCurrent)));
-    if (CurrentAt(WholeRpm()) > m_.StallCurrent)
+    if (m_.StallCurrent >= m_.NoLoadCurrent && CurrentAt(WholeRpm()) > m_.StallCurrent)
         Edit9->SetNumber(Trunc(RpmAtCurrent(m_, c_, m_.StallCurrent)));
     m_.OperatingRpm = UpDown9->Position();
     MotorRecalculate();
 }
 
-// The operating current, keeping the battery voltage and moving the speed.
+// The operating current, keeping the battery voltage and moving the speed. When the battery
+// cannot drive even the no-load current through the resistances, no current lies between the two
+// limits, and each would undo the other for ever: the battery's limit alone holds then, the motor
+// stands still, and the window says why.
 void TForm6::Edit10Change()
 {
     if (!Accepts(*Edit10))
         return;
     const double R = Finite(c_.ArmatureResistance + c_.CircuitResistance);
-    if (Number(*Edit10) < m_.NoLoadCurrent)
+    if (Number(*Edit10) < m_.NoLoadCurrent && DrivesNoLoadCurrent())
         Edit10->SetNumber(RoundToDecimals(m_.NoLoadCurrent, 4));
     const double limit = Div(m_.BatteryEmf, R);
     if (Number(*Edit10) > limit)
@@ -315,12 +327,12 @@ void TForm6::Open1Click()
     if (const auto r = OpenThroughDialog(OpenFilter, "md", ReadMotorFile))
         ApplyMotorRecord(*r, m_, c_); // as read: no clamps
     // Cancelling the dialog recalculates all the same.
-    MotorRecalculate();
+    eventLatch_.RunAlways([this] { MotorRecalculate(); });
 }
 
 void TForm6::Save1Click()
 {
-    MotorRecalculate();
+    eventLatch_.RunAlways([this] { MotorRecalculate(); });
     SaveThroughDialog(SaveFilter, "md", [this](const std::string& path) {
         WriteMotorFile(path, MotorRecordOf(m_, c_));
     });

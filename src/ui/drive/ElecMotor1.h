@@ -61,6 +61,8 @@ class TForm6 : public DriveForm {
     platform::UpDown *UpDown1, *UpDown2, *UpDown3, *UpDown4, *UpDown5, *UpDown8, *UpDown9,
         *UpDown10;
     platform::Image *Image1, *Image2, *Image3, *Image4;
+    // Under the battery voltage while the battery cannot drive the motor's no-load current.
+    platform::Label* WeakBattery;
     QAction *Gearing1, *Resistance1, *Calibrate1, *MotorGraph1, *PropMotor1, *Help2;
 
     // 1 while a refresh writes the boxes: the boxes' handlers then do nothing.
@@ -81,6 +83,9 @@ class TForm6 : public DriveForm {
     // The current at a speed, (V - N / Kv) / (Ra + Rc).
     double CurrentAt(double rpm) const;
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
+    // Whether the battery drives at least the no-load current through the armature and circuit,
+    // V / (Ra + Rc) >= I0; without any resistance it drives everything.
+    bool DrivesNoLoadCurrent() const;
     // The recalculation of a showing or activation; the one that closing a fault's message box
     // brings is skipped.
     EventLatch eventLatch_;
