@@ -2,6 +2,7 @@
 // in inches or decimal millimetres, each rounded to the whole millimetre the model uses and the
 // rounding said on standard error; and what prop --json says of the propeller it computed.
 
+#include "../JsonText.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 
@@ -10,6 +11,7 @@
 #include <sstream>
 
 using namespace skyvane;
+using skyvane::testing::JsonValue;
 
 namespace {
 
@@ -28,16 +30,6 @@ Ran RunMain(const std::vector<std::string>& args)
     std::ostringstream out, err;
     const int status = skyvane::cli::Main(args, out, err);
     return {status, out.str(), err.str()};
-}
-
-// The value after "key": in a JSON text, as written.
-std::string JsonValue(const std::string& json, const std::string& key)
-{
-    const auto at = json.find("\"" + key + "\": ");
-    if (at == std::string::npos)
-        return "missing";
-    const auto start = at + key.size() + 4;
-    return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 std::vector<std::string> With(std::vector<std::string> head, const std::vector<std::string>& tail)

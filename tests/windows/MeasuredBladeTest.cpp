@@ -2,6 +2,7 @@
 // person would, computed as the command line computes it, drawn in the blade window, refused
 // whole when its file is bad, remembered between runs, and given back for the planform.
 
+#include "BladeChecks.h"
 #include "MeasuredFixture.h"
 #include "core/Aerofoil.h"
 #include "matching/Linker.h"
@@ -47,21 +48,6 @@ class MeasuredBlade : public MeasuredWindows {
         return QString::fromStdString(table.substr(start, end - start));
     }
 };
-
-// Row of station i in the blade window: two rows a station, the root at the bottom.
-int RowOf(int station)
-{
-    return 200 - 2 * station;
-}
-
-std::vector<int> DrawnColumns(const QImage& picture, int y)
-{
-    std::vector<int> drawn;
-    for (int x = 0; x < picture.width(); ++x)
-        if (picture.pixelColor(x, y) != White)
-            drawn.push_back(x);
-    return drawn;
-}
 
 } // namespace
 

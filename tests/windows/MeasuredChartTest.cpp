@@ -108,27 +108,11 @@ class MeasuredChartWindow : public MeasuredWindows {
             const int count = i == index ? int(lines.size()) : 4;
             for (int line = 0; line < count; ++line) {
                 y += ui::MeasuredChart::ErrorsLine;
-                if (i == index && !ShowsErrorText(ui::MeasuredChart::ErrorsLeft, y, lines[line],
-                                                  ui::MeasuredChart::FileColour(int(i))))
+                if (i == index && !ShowsText(measured->Image2, ui::MeasuredChart::ErrorsLeft, y,
+                                             lines[line], ui::MeasuredChart::FileColour(int(i))))
                     return false;
             }
         }
-        return true;
-    }
-    bool ShowsErrorText(int x, int y, const QString& text, const QColor& colour)
-    {
-        QImage expected(measured->Image2->Picture().size(), measured->Image2->Picture().format());
-        expected.fill(Qt::white);
-        platform::Canvas canvas(expected, [] {});
-        canvas.Font = measured->Image2->Canvas().Font;
-        canvas.FontColor = colour;
-        canvas.TextOut(x, y, text, expected.width() - x);
-        const QImage& shown = measured->Image2->Picture();
-        const QRect box = QRect(QPoint(x, y), canvas.TextExtent(text)).intersected(shown.rect());
-        for (int py = box.top(); py <= box.bottom(); ++py)
-            for (int px = box.left(); px <= box.right(); ++px)
-                if (shown.pixel(px, py) != expected.pixel(px, py))
-                    return false;
         return true;
     }
 };

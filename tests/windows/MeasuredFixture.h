@@ -2,6 +2,7 @@
 // A fresh program for each test of the measured blade, the measured-data chart and the propeller
 // library, with the measured files of tests/data and the command line to check figures against.
 
+#include "../JsonText.h"
 #include "ChartChecks.h"
 #include "cli/Commands.h"
 #include "ui/charts/MeasuredChart.h"
@@ -22,23 +23,6 @@ inline QString Measured(const char* name)
 inline QString Library(const char* name = "")
 {
     return QString(SKYVANE_TEST_DATA "/library/") + name;
-}
-
-// The value after "key": in a JSON text as written, its first occurrence from `from` on.
-inline std::string JsonValue(const std::string& json, const std::string& key,
-                             std::string::size_type from = 0)
-{
-    const auto at = json.find("\"" + key + "\": ", from);
-    if (at == std::string::npos)
-        return "missing";
-    const auto start = at + key.size() + 4;
-    return json.substr(start, json.find_first_of(",}", start) - start);
-}
-
-inline double JsonNumber(const std::string& json, const std::string& key,
-                         std::string::size_type from = 0)
-{
-    return std::stod(JsonValue(json, key, from));
 }
 
 class MeasuredWindows : public ChartWindows {
