@@ -14,6 +14,7 @@
 #include "matching/Linker.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace skyvane::cli {
 
@@ -101,14 +102,14 @@ void StartUpPropellerInStage(PropellerState& p, const PropellerArguments& setup)
         [&] { StartUpPropeller(p, setup); });
 }
 
-int Prop(const std::vector<std::string>& args, std::ostream& out,
+int Prop(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const std::vector<OptionSpec>& specs, WorkBudget&)
 {
-    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     PropellerState p;
     StartUpPropellerInStage(p, setup.Propeller);
     if (setup.Json)
-        WritePropellerJson(out, p);
+        WritePropellerJson(out, p, setup.Propeller);
     else
         WritePropellerTable(out, p, setup.Propeller);
     return 0;
@@ -122,10 +123,10 @@ std::vector<OptionSpec> MotorSpecs()
     return specs;
 }
 
-int Motor(const std::vector<std::string>& args, std::ostream& out,
+int Motor(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const std::vector<OptionSpec>& specs, WorkBudget&)
 {
-    const auto options = ParseOptions(args, specs);
+    const auto options = ParseOptions(args, specs, err);
     DriveSetup drive;
     double rpm = 14000;
     bool json = false;
@@ -173,10 +174,10 @@ std::vector<OptionSpec> SolveSpecs()
     return specs;
 }
 
-int Solve(const std::vector<std::string>& args, std::ostream& out,
+int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
           const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
-    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     Model m = LinkedModel(setup);
     OperatingPoint point;
     InStage([&] { return "solver at " + std::to_string(setup.Propeller.Inputs.Kmh) + " km/h"; },
@@ -185,10 +186,10 @@ int Solve(const std::vector<std::string>& args, std::ostream& out,
     return 0;
 }
 
-int SweepCommand(const std::vector<std::string>& args, std::ostream& out,
+int SweepCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
-    const Setup setup = ReadSetup(ParseOptions(args, specs));
+    const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     Model m = LinkedModel(setup);
     Sweep sweep;
     // A fault leaves the count at the sample where it arose; a search out of time leaves the
@@ -210,7 +211,7 @@ std::vector<OptionSpec> ShowSpecs()
     return {JsonOption};
 }
 
-int Show(const std::vector<std::string>& args, std::ostream& out,
+int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          const std::vector<OptionSpec>& specs, WorkBudget&)
 {
     std::vector<std::string> rest;
@@ -223,7 +224,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out,
     }
     if (path.empty())
         throw ArgumentError("show: missing FILE");
-    const bool json = !ParseOptions(rest, specs).empty();
+    const bool json = !ParseOptions(rest, specs, err).empty();
     WriteFileRecords(out, path, json);
     return 0;
 }
@@ -236,12 +237,12 @@ std::vector<OptionSpec> PolarSpecs()
     };
 }
 
-int PolarCommand(const std::vector<std::string>& args, std::ostream& out,
+int PolarCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                  const std::vector<OptionSpec>& specs, WorkBudget&)
 {
     int section = 1;
     int reynolds = 75000;
-    for (const auto& o : ParseOptions(args, specs)) {
+    for (const auto& o : ParseOptions(args, specs, err)) {
         if (o.Name == "--section")
             section = static_cast<int>(o.Whole);
         else
@@ -266,7 +267,7 @@ struct Command {
     const char* Summary;
     std::string Usage;
     std::vector<OptionSpec> (*Specs)();
-    int (*Run)(const std::vector<std::string>& args, std::ostream& out,
+    int (*Run)(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                const std::vector<OptionSpec>& specs, WorkBudget& budget);
 };
 
@@ -326,6 +327,13 @@ std::vector<CommandHelp> CommandHelps()
 
 int Run(const std::vector<std::string>& args, std::ostream& out, double searchSeconds)
 {
+    std::ostringstream notes; // a caller without standard error takes the figures alone
+    return Run(args, out, notes, searchSeconds);
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        double searchSeconds)
+{
     if (args.empty())
         throw ArgumentError("missing command (see --help)");
     const std::string& command = args[0];
@@ -348,7 +356,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, double searchSe
         }
         WorkBudget budget;
         budget.LimitTime(searchSeconds);
-        return c.Run(rest, out, specs, budget);
+        return c.Run(rest, out, err, specs, budget);
     }
     throw ArgumentError(command + ": unknown command (see --help)");
 }
@@ -357,7 +365,7 @@ int Main(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
          double searchSeconds)
 {
     try {
-        return Run(args, out, searchSeconds);
+        return Run(args, out, err, searchSeconds);
     } catch (const SearchStopped& e) {
         err << "skyvane-cli: " << OneLine(e.what()) << "\n";
         return 3;

@@ -24,6 +24,9 @@ inline constexpr double CommandSearchSeconds = 4;
 // SearchStopped.
 int Run(const std::vector<std::string>& args, std::ostream& out,
         double searchSeconds = CommandSearchSeconds);
+// The same with the notes of what was read (a size rounded to whole millimetres) on `err`.
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+        double searchSeconds = CommandSearchSeconds);
 
 // Run for the program: a bad argument or a fault becomes one line on `err` and exit status 2, a
 // search out of its time one line and exit status 3.

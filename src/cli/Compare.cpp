@@ -11,8 +11,6 @@
 #include "core/ThinBladeSection.h"
 #include "files/TextFile.h"
 
-#include <cstdio>
-
 namespace skyvane::cli {
 
 const char* const CompareUsage =
@@ -27,13 +25,6 @@ taken at --rpm, which it needs; the air speed of each point is J n D, not rounde
 --altitude.)";
 
 namespace {
-
-std::string Fixed(double value, int decimals)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-    return buffer;
-}
 
 std::string Padded(const std::string& text, std::size_t width)
 {
@@ -56,13 +47,13 @@ void WriteCompareTable(std::ostream& out, const PropellerState& p, const Measure
         << Padded("CP meas", 9) << Padded("CP", 8) << Padded("eta meas", 10) << Padded("eta", 8)
         << '\n';
     for (const ComparedPoint& point : c.Points) {
-        out << Padded(sweep ? Fixed(point.AdvanceRatio, 3) : Fixed(point.Rpm, 0), 6)
-            << Padded(Fixed(point.ThrustCoeffMeasured, 4), 10)
-            << Padded(Fixed(point.ThrustCoeff, 4), 8)
-            << Padded(Fixed(point.PowerCoeffMeasured, 4), 9)
-            << Padded(Fixed(point.PowerCoeff, 4), 8)
-            << Padded(Fixed(point.EfficiencyMeasured, 3), 10)
-            << Padded(Fixed(point.Efficiency, 3), 8) << (point.Used ? "" : "  *") << '\n';
+        out << Padded(sweep ? FormatFixed(point.AdvanceRatio, 3) : FormatFixed(point.Rpm, 0), 6)
+            << Padded(FormatFixed(point.ThrustCoeffMeasured, 4), 10)
+            << Padded(FormatFixed(point.ThrustCoeff, 4), 8)
+            << Padded(FormatFixed(point.PowerCoeffMeasured, 4), 9)
+            << Padded(FormatFixed(point.PowerCoeff, 4), 8)
+            << Padded(FormatFixed(point.EfficiencyMeasured, 3), 10)
+            << Padded(FormatFixed(point.Efficiency, 3), 8) << (point.Used ? "" : "  *") << '\n';
     }
     out << '\n';
     const ComparisonSummary& s = c.Summary;
@@ -71,8 +62,8 @@ void WriteCompareTable(std::ostream& out, const PropellerState& p, const Measure
         return;
     }
     out << "Mean error over " << s.PointsUsed << " points with measured CT above 0.02: CT "
-        << Fixed(s.ThrustErrorPct, 1) << " %, CP " << Fixed(s.PowerErrorPct, 1) << " %, efficiency "
-        << Fixed(s.EfficiencyErrorPts, 2) << " points\n";
+        << FormatFixed(s.ThrustErrorPct, 1) << " %, CP " << FormatFixed(s.PowerErrorPct, 1)
+        << " %, efficiency " << FormatFixed(s.EfficiencyErrorPts, 2) << " points\n";
     if (s.PointsUsed < static_cast<int>(c.Points.size()))
         out << "* left out of the mean: measured CT 0.02 or below\n";
 }
@@ -125,13 +116,14 @@ std::vector<OptionSpec> CompareSpecs()
 }
 
 CompareSetup SetUpCompare(const std::vector<std::string>& args,
-                          const std::vector<OptionSpec>& specs)
+                          const std::vector<OptionSpec>& specs, std::ostream* notes)
 {
     CompareSetup run;
     PropellerArguments setup;
     std::string measuredPath;
     bool rpmGiven = false;
-    for (const ParsedOption& o : ParseOptions(args, specs)) {
+    for (const ParsedOption& o :
+         notes ? ParseOptions(args, specs, *notes) : ParseOptions(args, specs)) {
         if (o.Name == "--measured")
             measuredPath = o.Text;
         else if (o.Name == "--json")
@@ -155,13 +147,13 @@ CompareSetup SetUpCompare(const std::vector<std::string>& args,
     return run;
 }
 
-int Compare(const std::vector<std::string>& args, std::ostream& out,
+int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const std::vector<OptionSpec>& specs, WorkBudget& budget)
 {
-    CompareSetup run = SetUpCompare(args, specs);
+    CompareSetup run = SetUpCompare(args, specs, &err);
     // A table of the largest size read takes seconds with the momentum model.
-    const Comparison c = CompareWithMeasured(
-        run.Propeller, run.Data, run.SweepRpm, [&](const MeasuredPoint& point) {
+    const Comparison c =
+        CompareWithMeasured(run.Propeller, run.Data, run.SweepRpm, [&](const MeasuredPoint& point) {
             try {
                 budget.Check(0, "The comparison");
             } catch (const SearchStopped& stopped) {

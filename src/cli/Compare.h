@@ -17,7 +17,7 @@ namespace skyvane::cli {
 // skyvane-cli compare: the chosen model beside a file of measured data.
 extern const char* const CompareUsage;
 std::vector<OptionSpec> CompareSpecs();
-int Compare(const std::vector<std::string>& args, std::ostream& out,
+int Compare(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
             const std::vector<OptionSpec>& specs, WorkBudget& budget);
 
 // What compare runs, from its arguments: the propeller as its options start it up, the measured
@@ -30,7 +30,8 @@ struct CompareSetup {
     std::string MeasuredPath;
     bool Json = false;
 };
+// The options' notes (a size rounded to whole millimetres) go to `notes` when given.
 CompareSetup SetUpCompare(const std::vector<std::string>& args,
-                          const std::vector<OptionSpec>& specs);
+                          const std::vector<OptionSpec>& specs, std::ostream* notes = nullptr);
 
 } // namespace skyvane::cli

@@ -95,9 +95,9 @@ std::string ManualPage()
                 "skyvane-cli solve --gear 1:2 --kmh 20\n"
                 "skyvane-cli sweep > linked.csv\n"
                 "skyvane-cli show my.md --json\n"
+                "skyvane-cli prop --prop 10x7 --kmh 30 --json\n"
                 "skyvane-cli compare --measured apce_10x7_pg0812_4007.txt --rpm 4007 \\\n"
-                "    --model momentum --geometry apce_10x7_geom.txt --diameter 254 --section 7 \\\n"
-                "    --altitude 200\n")
+                "    --model momentum --geometry apce_10x7_geom.txt --prop 10x7 --altitude 200\n")
         << ".fi\n.SH SEE ALSO\n.BR skyvane (1)\n";
     return out.str();
 }

@@ -66,14 +66,53 @@ void WriteJsonObject(std::ostream& out,
     out << "}\n";
 }
 
-void WritePropellerJson(std::ostream& out, const PropellerState& p)
+std::string JsonString(std::string_view text)
 {
-    WriteJsonObject(out, {{"reynolds", std::to_string(p.FixedReynolds)},
-                          {"density", JsonNumber(p.Density)},
-                          {"thrust_n", JsonNumber(p.Thrust)},
-                          {"torque_nm", JsonNumber(p.Torque)},
-                          {"power_w", JsonNumber(p.Power)},
-                          {"efficiency_pct", JsonNumber(p.Efficiency)}});
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string json = "\"";
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\')
+            json += std::string("\\") + c;
+        else if (u < 0x20)
+            json += std::string("\\u00") + Hex[u >> 4] + Hex[u & 0xF];
+        else
+            json += c;
+    }
+    return json + "\"";
+}
+
+namespace {
+
+bool MeasuredBlade(const PropellerState& p)
+{
+    return !p.Geometry.Rows.empty();
+}
+
+double PitchMm(const PropellerState& p, const PropellerInputs& in)
+{
+    return MeasuredBlade(p) ? PitchAt75(p.Geometry, in.DiameterMm) : in.PitchMm;
+}
+
+} // namespace
+
+void WritePropellerJson(std::ostream& out, const PropellerState& p, const PropellerArguments& setup)
+{
+    const PropellerInputs& in = setup.Inputs;
+    std::vector<std::pair<std::string, std::string>> fields = {
+        {"reynolds", std::to_string(p.FixedReynolds)},
+        {"density", JsonNumber(p.Density)},
+        {"thrust_n", JsonNumber(p.Thrust)},
+        {"torque_nm", JsonNumber(p.Torque)},
+        {"power_w", JsonNumber(p.Power)},
+        {"efficiency_pct", JsonNumber(p.Efficiency)},
+        {"diameter_mm", std::to_string(in.DiameterMm)},
+        {"pitch_mm", JsonNumber(PitchMm(p, in))},
+        {"blades", std::to_string(in.BladeCount)},
+        {"model", p.Theory == PropellerTheory::Momentum ? "\"momentum\"" : "\"classic\""}};
+    if (MeasuredBlade(p))
+        fields.emplace_back("geometry", JsonString(p.Geometry.Source));
+    WriteJsonObject(out, fields);
 }
 
 void WritePropellerTable(std::ostream& out, const PropellerState& p,

@@ -32,7 +32,13 @@ void WriteSweepCsv(std::ostream& out, const Sweep& sweep);
 // The records of a .pd, .md or .bd file, chosen by the extension.
 void WriteFileRecords(std::ostream& out, const std::string& path, bool json);
 
-void WritePropellerJson(std::ostream& out, const PropellerState& p);
+// A JSON string: quotes, backslashes and control characters escaped.
+std::string JsonString(std::string_view text);
+
+// The figures, then the propeller they are for: diameter, pitch at 75 % (the measured blade's,
+// unrounded, when one is used), blades, model and the blade file.
+void WritePropellerJson(std::ostream& out, const PropellerState& p,
+                        const PropellerArguments& setup);
 void WritePropellerTable(std::ostream& out, const PropellerState& p,
                          const PropellerArguments& setup);
 

@@ -13,7 +13,10 @@ std::vector<OptionSpec> PropellerOptionSpecs()
 {
     return {
         {"--blades", OptionKind::Whole, 1, 10, "number of blades (2)"},
-        {"--diameter", OptionKind::Whole, 10, 10000, "diameter, mm (250)"},
+        {"--prop", OptionKind::Size, 10, 10000,
+         "diameter x pitch at 75 %, inches (10x7); a --geometry blade keeps its own pitch"},
+        {"--diameter", OptionKind::Length, 10, 10000,
+         "diameter, mm (250); decimals are rounded, 10in is inches"},
         {"--width", OptionKind::Whole, 5, 3000, "blade width, mm (23)"},
         {"--style", OptionKind::Whole, 1, 5, "blade planform style (3)"},
         {"--spinner", OptionKind::Whole, 0, 10000, "spinner diameter, mm (0)"},
@@ -68,7 +71,10 @@ bool ApplyPropellerOption(PropellerArguments& setup, const ParsedOption& o)
         in.BladeCount = v;
     else if (o.Name == "--diameter")
         in.DiameterMm = v;
-    else if (o.Name == "--width")
+    else if (o.Name == "--prop") {
+        in.DiameterMm = static_cast<int>(o.First);
+        in.PitchMm = static_cast<int>(o.Second);
+    } else if (o.Name == "--width")
         in.WidthMm = v;
     else if (o.Name == "--style") {
         in.BladeStyle = v;

@@ -5,6 +5,8 @@
 #include "core/TextTable.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace skyvane {
 
@@ -69,6 +71,14 @@ GeometryRow InterpolateGeometry(const BladeGeometry& geometry, double radiusRati
     const double t = (radiusRatio - lo.RadiusRatio) / (hi.RadiusRatio - lo.RadiusRatio);
     return {radiusRatio, lo.ChordRatio + t * (hi.ChordRatio - lo.ChordRatio),
             lo.BladeAngle + t * (hi.BladeAngle - lo.BladeAngle)};
+}
+
+double PitchAt75(const BladeGeometry& geometry, double diameter)
+{
+    if (geometry.Rows.empty())
+        return 0;
+    const double beta = InterpolateGeometry(geometry, 0.75).BladeAngle * std::numbers::pi / 180;
+    return std::numbers::pi * 0.75 * diameter * std::tan(beta);
 }
 
 } // namespace skyvane

@@ -31,4 +31,9 @@ BladeGeometry ParseBladeGeometry(std::string_view text, const std::string& sourc
 // outside the table takes the nearest end row.
 GeometryRow InterpolateGeometry(const BladeGeometry& geometry, double radiusRatio);
 
+// The blade's geometric pitch at 75 % of the radius on a propeller of this diameter, the figure
+// a propeller is sold by: the advance per turn of the chord line there, pi * 0.75 * D * tan(beta).
+// In the unit of the diameter; 0 without a table.
+double PitchAt75(const BladeGeometry& geometry, double diameter);
+
 } // namespace skyvane

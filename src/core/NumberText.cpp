@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 namespace skyvane {
@@ -215,6 +216,13 @@ double Trunc(double value)
 std::string FormatWhole(std::int64_t value)
 {
     return std::to_string(value);
+}
+
+std::string FormatFixed(double value, int decimals)
+{
+    char buffer[400]; // room for the largest double in full
+    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+    return buffer;
 }
 
 } // namespace skyvane

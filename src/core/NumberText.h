@@ -37,4 +37,8 @@ double Trunc(double value);
 // Whole number as plain decimal text, no separators.
 std::string FormatWhole(std::int64_t value);
 
+// Fixed notation with `decimals` digits after the point, rounded to the nearest (the comparison's
+// tables and the measured-data chart say their figures this way).
+std::string FormatFixed(double value, int decimals);
+
 } // namespace skyvane

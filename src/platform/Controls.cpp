@@ -1,6 +1,7 @@
 #include "platform/Controls.h"
 
 #include "core/NumberText.h"
+#include "core/ScopeExit.h"
 #include "platform/Form.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -716,6 +718,74 @@ void PieGauge::SetProgress(int progress)
 int PieGauge::Progress() const
 {
     return static_cast<const PieGaugeWidget*>(widget())->Progress;
+}
+
+ListView::ListView(Form& form, QWidget* parent, const QString& name, const QStringList& columns,
+                   const std::vector<int>& widths)
+    : Control(form, new QTreeWidget(parent), name),
+      widget_(static_cast<QTreeWidget*>(Control::widget()))
+{
+    widget_->setColumnCount(static_cast<int>(columns.size()));
+    widget_->setHeaderLabels(columns);
+    // Every column but the first holds figures, right-aligned under their titles.
+    for (int column = 1; column < columns.size(); ++column)
+        widget_->headerItem()->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+    for (std::size_t i = 0; i < widths.size(); ++i)
+        widget_->setColumnWidth(static_cast<int>(i), widths[i]);
+    widget_->setRootIsDecorated(false);
+    widget_->setUniformRowHeights(true);
+    widget_->setSelectionMode(QAbstractItemView::SingleSelection);
+    widget_->setAllColumnsShowFocus(true);
+    QObject::connect(widget_, &QTreeWidget::itemSelectionChanged, widget_, [this] {
+        if (!fromCode_)
+            Fire(OnSelect);
+    });
+    QObject::connect(widget_, &QTreeWidget::itemActivated, widget_,
+                     [this](QTreeWidgetItem*, int) { Fire(OnDblClick); });
+}
+
+void ListView::SetRows(const std::vector<QStringList>& rows)
+{
+    fromCode_ = true;
+    const ScopeExit done([this] { fromCode_ = false; });
+    widget_->clear();
+    QList<QTreeWidgetItem*> items;
+    for (const QStringList& row : rows) {
+        auto* item = new QTreeWidgetItem(row);
+        for (int column = 1; column < row.size(); ++column)
+            item->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
+        items.append(item);
+    }
+    widget_->addTopLevelItems(items);
+    widget_->setCurrentItem(nullptr);
+    widget_->clearSelection();
+}
+
+int ListView::RowCount() const
+{
+    return widget_->topLevelItemCount();
+}
+
+QString ListView::Cell(int row, int column) const
+{
+    const QTreeWidgetItem* item = widget_->topLevelItem(row);
+    return item ? item->text(column) : QString();
+}
+
+int ListView::Selected() const
+{
+    const QList<QTreeWidgetItem*> chosen = widget_->selectedItems();
+    return chosen.isEmpty() ? -1 : widget_->indexOfTopLevelItem(chosen.first());
+}
+
+void ListView::SetSelected(int row)
+{
+    fromCode_ = true;
+    const ScopeExit done([this] { fromCode_ = false; });
+    QTreeWidgetItem* item = widget_->topLevelItem(row);
+    widget_->setCurrentItem(item);
+    if (!item)
+        widget_->clearSelection();
 }
 
 ProgressBar::ProgressBar(Form& form, QWidget* parent, const QString& name, int min, int max)

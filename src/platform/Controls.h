@@ -35,6 +35,7 @@
 #include <QImage>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
@@ -49,6 +50,7 @@ class QProgressBar;
 class QPushButton;
 class QSlider;
 class QToolButton;
+class QTreeWidget;
 
 namespace skyvane::platform {
 
@@ -290,6 +292,32 @@ class ProgressBar : public Control {
 
   private:
     QProgressBar* widget_;
+};
+
+// A list of rows in columns, one of which can be chosen: a name in the first column, figures
+// (right-aligned) in the others. Setting the rows or the choice from code
+// runs no handler; a person's choice of a row (click, arrow keys) runs OnSelect, and a
+// double-click or Return on a row OnDblClick.
+class ListView : public Control {
+  public:
+    ListView(Form& form, QWidget* parent, const QString& name, const QStringList& columns,
+             const std::vector<int>& widths);
+
+    // The rows, each a text per column; no row is chosen afterwards.
+    void SetRows(const std::vector<QStringList>& rows);
+    int RowCount() const;
+    QString Cell(int row, int column) const;
+    // The chosen row, -1 for none.
+    int Selected() const;
+    void SetSelected(int row);
+    QTreeWidget* widget() const { return widget_; }
+
+    Handler OnSelect;
+    Handler OnDblClick;
+
+  private:
+    QTreeWidget* widget_;
+    bool fromCode_ = false;
 };
 
 // A picture with a canvas, shown over its parent: pixels of the transparent colour (white) let

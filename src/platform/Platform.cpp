@@ -152,6 +152,20 @@ bool Platform::Print(QWidget* parent, const PrintRender& render)
     return FreshLevel<bool>([&] { return services_.Print(parent, render); });
 }
 
+std::optional<QString> Platform::ChooseFolder(QWidget* parent, const QString& title,
+                                              const QString& start)
+{
+    return FreshLevel<std::optional<QString>>(
+        [&] { return services_.ChooseFolder(parent, title, start); });
+}
+
+std::optional<int> Platform::AskWhole(QWidget* parent, const QString& prompt, int value, int min,
+                                      int max)
+{
+    return FreshLevel<std::optional<int>>(
+        [&] { return services_.AskWhole(parent, Title, prompt, value, min, max); });
+}
+
 void Platform::HelpTopic(const QString& keyword, const QString& helpFile)
 {
     FreshLevel<void>(

@@ -53,6 +53,10 @@ class Platform {
     // Asks before replacing an existing file only (pictures).
     std::optional<QString> SavePicture(QWidget* parent, const FileDialogSpec& dialog);
     bool Print(QWidget* parent, const PrintRender& render);
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start);
+    std::optional<int> AskWhole(QWidget* parent, const QString& prompt, int value, int min,
+                                int max);
     void HelpTopic(const QString& keyword, const QString& helpFile = {});
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt);
     // Waits (a second at most) until the window system has put a window that was just shown on

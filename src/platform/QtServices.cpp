@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrintDialog>
@@ -165,6 +166,33 @@ bool QtServices::Print(QWidget* parent, const PrintRender& render)
     QPainter painter(&printer);
     render(painter, painter.viewport());
     return true;
+}
+
+std::optional<QString> QtServices::ChooseFolder(QWidget* parent, const QString& title,
+                                                const QString& start)
+{
+    QFileDialog dialog(parent, title, start);
+    OnTop(&dialog);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOptions(QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first();
+}
+
+std::optional<int> QtServices::AskWhole(QWidget* parent, const QString& title,
+                                        const QString& prompt, int value, int min, int max)
+{
+    QInputDialog dialog(parent);
+    OnTop(&dialog);
+    dialog.setWindowTitle(title);
+    dialog.setLabelText(prompt);
+    dialog.setInputMode(QInputDialog::IntInput);
+    dialog.setIntRange(min, max);
+    dialog.setIntValue(value);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.intValue();
 }
 
 HelpViewer& QtServices::Viewer()

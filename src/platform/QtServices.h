@@ -18,6 +18,10 @@ class QtServices : public Services {
     std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) override;
     bool Print(QWidget* parent, const PrintRender& render) override;
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) override;
+    std::optional<int> AskWhole(QWidget* parent, const QString& title, const QString& prompt,
+                                int value, int min, int max) override;
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;

@@ -98,6 +98,38 @@ bool ScriptedServices::Print(QWidget*, const PrintRender& render)
     return true;
 }
 
+namespace {
+
+template <class T> std::optional<T> Next(std::deque<std::optional<T>>& answers)
+{
+    if (answers.empty())
+        return std::nullopt;
+    const std::optional<T> answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+} // namespace
+
+std::optional<QString> ScriptedServices::ChooseFolder(QWidget*, const QString& title,
+                                                      const QString&)
+{
+    Questions.push_back(title);
+    OpenDialog open(WhileOpen);
+    return Next(FolderAnswers);
+}
+
+std::optional<int> ScriptedServices::AskWhole(QWidget*, const QString&, const QString& prompt, int,
+                                              int min, int max)
+{
+    Questions.push_back(prompt);
+    OpenDialog open(WhileOpen);
+    const std::optional<int> answer = Next(WholeAnswers);
+    if (answer && (*answer < min || *answer > max))
+        return std::nullopt; // the real dialog takes nothing outside its range
+    return answer;
+}
+
 void ScriptedServices::HelpTopic(const QString& helpFile, const QString& keyword)
 {
     HelpRequests.push_back({helpFile, keyword, 0, std::nullopt});

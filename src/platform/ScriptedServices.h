@@ -47,6 +47,11 @@ class ScriptedServices : public Services {
     QSize PageSize{4800, 6600};
     std::vector<QImage> Printed;
 
+    // Folder dialogs and questions for a whole number, answered from their queues (an empty
+    // answer or queue cancels); their titles and prompts are kept in Questions too.
+    std::deque<std::optional<QString>> FolderAnswers;
+    std::deque<std::optional<int>> WholeAnswers;
+
     // The settings store, in memory.
     std::map<QString, QString> Settings;
 
@@ -65,6 +70,10 @@ class ScriptedServices : public Services {
     std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget*, const FileDialogSpec& dialog) override;
     bool Print(QWidget*, const PrintRender& render) override;
+    std::optional<QString> ChooseFolder(QWidget*, const QString& title,
+                                        const QString& start) override;
+    std::optional<int> AskWhole(QWidget*, const QString& title, const QString& prompt, int value,
+                                int min, int max) override;
     void HelpTopic(const QString& helpFile, const QString& keyword) override;
     void HelpContext(const QString& helpFile, int context, std::optional<QPoint> popupAt) override;
     void SetBusy(bool busy) override;

@@ -50,6 +50,13 @@ class Services {
     virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) = 0;
     // Lets the user choose a printer, then renders one page; false when cancelled.
     virtual bool Print(QWidget* parent, const PrintRender& render) = 0;
+    // A folder chosen by the user, starting at `start`; nothing when cancelled.
+    virtual std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                                const QString& start) = 0;
+    // A whole number within min..max typed by the user after `prompt`, starting at `value`;
+    // nothing when cancelled.
+    virtual std::optional<int> AskWhole(QWidget* parent, const QString& title,
+                                        const QString& prompt, int value, int min, int max) = 0;
     virtual void HelpTopic(const QString& helpFile, const QString& keyword) = 0;
     // In the viewer's window, or as a pop-up at a screen point.
     virtual void HelpContext(const QString& helpFile, int context,

@@ -4,10 +4,12 @@
 #include "platform/Help.h"
 #include "ui/charts/ElecMotor2.h"
 #include "ui/charts/ElecMotor3.h"
+#include "ui/charts/MeasuredChart.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
+#include "ui/measured/PropellerLibrary.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -37,7 +39,10 @@ Application::Application(platform::Services& services) : Platform(services)
     Create(&Windows::Battery, Model, Windows);
     Create(&Windows::MotorChart, Model);
     Create(&Windows::LinkedChart, Model);
-    Create(&Windows::Calibration, Model, Windows); // last: it copies the battery voltage
+    Create(&Windows::Calibration, Model, Windows); // it copies the battery voltage
+    // Measured propellers: the library uses the chart.
+    Create(&Windows::Measured, Model, Windows);
+    Create(&Windows::Library, Model, Windows);
 }
 
 Application::~Application()
@@ -93,6 +98,7 @@ bool Application::GrabWindows(const QString& folder)
     }
     saved &= GrabDrawings(into);
     saved &= GrabMatching(into);
+    saved &= GrabMeasured(into);
     platform::HelpViewer help;
     QString error;
     saved &= help.ShowKeyword(Platform.HelpFilePath, "contents", &error);
@@ -150,6 +156,42 @@ bool Application::GrabMatching(const QDir& into)
         saved &= form->window()->grab().save(
             into.filePath(form->window()->objectName() + "-connected.png"));
     }
+    return saved;
+}
+
+// The library's first example in use: the library listing the examples, the main window with the
+// measured blade, the blade drawn, and both sweeps beside the predictions; then its static tests.
+bool Application::GrabMeasured(const QDir& into)
+{
+    PropellerLibrary* library = Windows.Library;
+    MeasuredChart* measured = Windows.Measured;
+    TForm1* main = Windows.Main;
+    library->Show();
+    Platform.Dispatch([library, measured] {
+        library->ListView1->SetSelected(0);
+        library->ListView1Select();
+        library->Button3Click();
+        for (const MeasuredChart::OfferedFile& file : measured->OfferedFiles)
+            if (file.Rpm)
+                measured->AddFile(file.Path, file.Rpm);
+    });
+    auto save = [&into](platform::Form* form, const QString& name) {
+        form->Show();
+        QApplication::processEvents();
+        return form->window()->grab().save(into.filePath(name));
+    };
+    bool saved = save(library, "PropellerLibrary.png");
+    saved &= save(Windows.Blade, "Form3-measured.png");
+    saved &= save(measured, "MeasuredData.png");
+    main->PageControl1->setCurrentIndex(1);
+    saved &= save(main, "Form1-measured.png");
+    main->PageControl1->setCurrentIndex(0);
+    Platform.Dispatch([measured] {
+        for (const MeasuredChart::OfferedFile& file : measured->OfferedFiles)
+            if (!file.Rpm)
+                measured->AddFile(file.Path);
+    });
+    saved &= save(measured, "MeasuredData-static.png");
     return saved;
 }
 

@@ -38,6 +38,7 @@ class Application {
   private:
     bool GrabDrawings(const QDir& into);
     bool GrabMatching(const QDir& into);
+    bool GrabMeasured(const QDir& into);
     // Makes a window, enters it in its role and runs its creation handler.
     template <class F, class... Args> F* Create(F* ui::Windows::*role, Args&&... args)
     {

@@ -16,6 +16,13 @@
 // | MotorChart  | TForm8  | ElecMotor2   | Electric Motor Characteristics        |
 // | LinkedChart | TForm9  | ElecMotor3   | Linked System Characteristics         |
 // | Calibration | TForm10 | Calibrate    | Resistance Calibration Measurements   |
+//
+// Windows beyond the specified ten, after them:
+//
+// | role        | class            | file                      | caption               |
+// |-------------|------------------|---------------------------|-----------------------|
+// | Measured    | MeasuredChart    | charts/MeasuredChart      | Measured Data         |
+// | Library     | PropellerLibrary | measured/PropellerLibrary | Propeller Library     |
 
 namespace skyvane::ui {
 
@@ -29,6 +36,8 @@ class TForm7;
 class TForm8;
 class TForm9;
 class TForm10;
+class MeasuredChart;
+class PropellerLibrary;
 
 struct Windows {
     TForm1* Main = nullptr;
@@ -41,6 +50,9 @@ struct Windows {
     TForm8* MotorChart = nullptr;
     TForm9* LinkedChart = nullptr;
     TForm10* Calibration = nullptr;
+    // Measured propellers.
+    MeasuredChart* Measured = nullptr;
+    PropellerLibrary* Library = nullptr;
 };
 
 } // namespace skyvane::ui

@@ -3,6 +3,7 @@
 #include "platform/QtServices.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
+#include "ui/measured/PropellerLibrary.h"
 
 #include <QApplication>
 #include <QLocale>
@@ -31,8 +32,11 @@ int main(int argc, char** argv)
             }
             grabFolder = argv[++i];
         } else if (std::strcmp(argv[i], "--help") == 0) {
-            std::puts("Usage: skyvane [--grab-windows FOLDER]\n\n"
-                      "--grab-windows FOLDER  save a picture of every window at start-up and quit");
+            const QCoreApplication core(argc, argv); // knows where the program is
+            std::printf("Usage: skyvane [--grab-windows FOLDER]\n\n"
+                        "--grab-windows FOLDER  save a picture of every window at start-up and "
+                        "quit\n\nThe propeller library's examples: %s\n",
+                        qUtf8Printable(skyvane::ui::ExamplePropellersFolder()));
             return 0;
         }
     }

@@ -10,6 +10,7 @@
 #include "ui/drive/ElecMotor1.h"
 #include "ui/matching/Gearing.h"
 #include "ui/skyvane4.h"
+#include "ui/charts/MeasuredChart.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -41,11 +42,13 @@ void TForm1::FormCreate()
     AirDensity();
     ChordDistribution();
     ChooseTheory(platform().Setting(TheorySetting) == "momentum");
+    RestoreBlade();
 }
 
 void TForm1::FormActivate()
 {
     ProcessData();
+    SayStartUpMessage();
 }
 
 DeviceKind TForm1::Device() const
@@ -98,6 +101,9 @@ void TForm1::ProcessData()
     Integrate(p_);
     DisplayResults();
     StationReynolds(75);
+    // The measured data's predicted curves follow the propeller.
+    if (windows_.Measured && windows_.Measured->Visible())
+        windows_.Measured->FollowPropeller();
 }
 
 void TForm1::StationReynolds(int station)
@@ -133,8 +139,10 @@ void TForm1::Edit15Change()
 void TForm1::FollowDevice()
 {
     const bool propeller = Device() == DeviceKind::Propeller;
+    const bool planform = !MeasuredBlade();
+    SpeedButton3->SetEnabled(planform);
     for (auto* style : {SpeedButton4, SpeedButton5, SpeedButton6, SpeedButton7})
-        style->SetEnabled(propeller);
+        style->SetEnabled(propeller && planform);
     if (!propeller)
         SpeedButton3->SetDown(true);
 }
@@ -410,12 +418,14 @@ void TForm1::ChooseTheory(bool momentum)
 {
     MomentumTheory->setChecked(momentum);
     p_.Theory = momentum ? PropellerTheory::Momentum : PropellerTheory::Classic;
-    TheoryNote->SetVisible(momentum);
+    ShowModelNotes();
 }
 
 void TForm1::MomentumTheoryClick()
 {
     const bool momentum = MomentumTheory->isChecked();
+    if (!momentum)
+        DropBlade(); // the classic model has no use for a measured blade
     ChooseTheory(momentum);
     platform().SetSetting(TheorySetting, momentum ? "momentum" : "classic");
     ProcessData();
@@ -443,7 +453,7 @@ void TForm1::Save1Click()
     r.PitchMm = UpDown4->Position();
     r.TipPct = TrackBar1->Position();
     r.RootPct = TrackBar2->Position();
-    r.Section = p_.Section;
+    r.Section = MeasuredBlade() ? planformSection_ : p_.Section; // a blade's own is not kept
     r.AltitudeM = UpDown5->Position();
     r.Kmh = UpDown6->Position();
     r.Rpm = UpDown7->Position();
@@ -482,16 +492,16 @@ void TForm1::Open1Click()
     Edit5->SetNumber(PitchMm(TrackBar1->Position()));
     TrackBar2->SetPosition(r.RootPct);
     Edit6->SetNumber(PitchMm(TrackBar2->Position()));
-    p_.Section = ValidSection(r.Section);
-    UpDown9->SetPosition(p_.Section);
+    const int section = ValidSection(r.Section);
+    (MeasuredBlade() ? planformSection_ : p_.Section) = section; // a blade keeps its own
+    UpDown9->SetPosition(section);
     UpDown5->SetPosition(spin(r.AltitudeM));
     UpDown6->SetPosition(spin(r.Kmh));
     UpDown7->SetPosition(spin(r.Rpm));
 
     // Show and compute the propeller that was loaded: the device's styles, its planform, its
     // section's name, and its results.
-    FollowDevice();
-    Edit17->SetText(QString::fromStdString(SectionName(p_.Section)));
+    FollowBlade();
     ChordDistribution();
     ProcessData();
 }

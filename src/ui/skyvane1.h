@@ -113,6 +113,27 @@ class TForm1 : public platform::Form {
     QString OpenFileName;
     QString SaveFileName = "Prop1";
 
+    // ---- A measured blade in place of the planform, the propeller library and the measured
+    // data (skyvane1Measured.cpp). While a blade is in use the momentum model computes every
+    // figure with the blade's own section (MeasuredBladeDefaultSection); the controls of the
+    // planform, width, pitch and section it replaces are disabled, not moved, and keep their
+    // values for the return to the planform. The blade is not stored in the propeller file; the
+    // settings remember the file last used.
+    void OpenBladeGeometry1Click();
+    void UsePlanform1Click();
+    void PropellerLibrary1Click();
+    void CompareWithMeasured1Click();
+    // Reads a blade table, all or nothing (a fault names the file and line and changes nothing),
+    // puts it in use and recalculates.
+    void OpenBlade(const QString& path);
+    // A propeller of the library: its blade, its blade count and, where its name gives one, its
+    // diameter, recalculated and drawn in the blade window.
+    void UseLibraryPropeller(const QString& geometryPath, int diameterMm, int blades);
+    bool MeasuredBlade() const;
+    QAction *OpenBladeGeometry1, *UsePlanform1, *PropellerLibrary1, *CompareWithMeasured1;
+    platform::Label* BladeNote; // the blade's file, on the results panel
+    QString BladeFileName;      // where the blade dialog starts
+
   private:
     void BuildDeviceTab();
     void BuildBladeTab();
@@ -136,6 +157,18 @@ class TForm1 : public platform::Form {
     DeviceKind Device() const;
     void FollowDevice(); // the style buttons a device allows
     void ChooseTheory(bool momentum);
+
+    // The measured blade (skyvane1Measured.cpp).
+    void UseBlade(BladeGeometry blade, const QString& path);
+    void DropBlade();
+    void FollowBlade(); // the controls and notes for the blade or the planform
+    void ShowModelNotes();
+    void RestoreBlade();
+    void SayStartUpMessage();
+    // The section the Foil tab holds while a blade uses its own.
+    int planformSection_ = 1;
+    // Said once the window is first on the screen: why a remembered blade is not used.
+    QString startUpMessage_;
 
     Model& model_;
     PropellerState& p_;

@@ -307,10 +307,13 @@ void TForm1::BuildPanel()
     Gauge1->SetBounds(170, 70, 36, 36);
     Gauge1->SetHint("Tip speed > Mach 0.7 @ Sea Level");
     Gauge1->SetVisible(false);
-    TheoryNote = AddLabel(t, "Momentum Theory", 10, 74, 150, 0, "TheoryNote");
+    TheoryNote = AddLabel(t, "Momentum Theory", 10, 74, 160, 0, "TheoryNote");
     TheoryNote->SetHint("Figures from blade element momentum theory (Options)");
     TheoryNote->SetFontColor(QColor(0, 0, 128));
     TheoryNote->SetVisible(false);
+    BladeNote = AddLabel(t, "", 10, 94, 158, 16, "BladeNote");
+    BladeNote->SetFontColor(QColor(0, 0, 128));
+    BladeNote->SetVisible(false);
 
     BuildResultRows(t);
     BuildUnitButtons(t);
@@ -429,6 +432,12 @@ void TForm1::BuildMenu()
     QMenu* file = AddMenu("File1", "File");
     Open1 = AddMenuItem(file, "Open1", "Open", [this] { Open1Click(); });
     Save1 = AddMenuItem(file, "Save1", "Save", [this] { Save1Click(); });
+    AddSeparator(file);
+    OpenBladeGeometry1 = AddMenuItem(file, "OpenBladeGeometry1", "Open Blade Geometry\u2026",
+                                     [this] { OpenBladeGeometry1Click(); });
+    UsePlanform1 =
+        AddMenuItem(file, "UsePlanform1", "Use Planform", [this] { UsePlanform1Click(); });
+    UsePlanform1->setEnabled(false);
     AddSeparator(file, "N1");
     Exit1 = AddMenuItem(file, "Exit1", "Exit", [this] { Exit1Click(); });
     QMenu* options = AddMenu("Options1", "Options");
@@ -440,6 +449,12 @@ void TForm1::BuildMenu()
     AddSeparator(options);
     MomentumTheory = AddCheckMenuItem(options, "MomentumTheory", "Momentum Theory",
                                       [this] { MomentumTheoryClick(); });
+    AddSeparator(options);
+    PropellerLibrary1 = AddMenuItem(options, "PropellerLibrary1", "Propeller Library\u2026",
+                                    [this] { PropellerLibrary1Click(); });
+    CompareWithMeasured1 =
+        AddMenuItem(options, "CompareWithMeasured1", "Compare with Measured\u2026",
+                    [this] { CompareWithMeasured1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
     AddSeparator(help, "N3");

@@ -8,6 +8,7 @@
 
 #include <QMainWindow>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -147,11 +148,32 @@ void TForm3::Draw()
         DrawStation(i);
 }
 
+// A measured blade at station i: its chord [m] and blade angle [rad] from the table, nothing where
+// the momentum model has no blade (inside the table's first radius or the spinner).
+std::optional<TForm3::Section> TForm3::MeasuredStation(int i) const
+{
+    const auto& rows = p_.Geometry.Rows;
+    const double radiusRatio = i * 0.01;
+    const double start = std::max(rows.front().RadiusRatio, p_.SpinnerStations * 0.01);
+    if (radiusRatio < start || radiusRatio > rows.back().RadiusRatio)
+        return std::nullopt;
+    const GeometryRow row = InterpolateGeometry(p_.Geometry, radiusRatio);
+    return Section{row.ChordRatio * p_.Diameter / 2, row.BladeAngle * Pi / 180};
+}
+
 void TForm3::DrawStation(int i)
 {
-    const double beta = std::atan(LocalPitch(p_, i) / (p_.Diameter * Pi * i * 0.01));
+    double chord = p_.BladeWidth * p_.ChordRatio[i];
+    double beta = std::atan(LocalPitch(p_, i) / (p_.Diameter * Pi * i * 0.01));
+    if (!p_.Geometry.Rows.empty()) {
+        const std::optional<Section> measured = MeasuredStation(i);
+        if (!measured)
+            return;
+        chord = measured->Chord;
+        beta = measured->BladeAngle;
+    }
     const double s = 2 * H / p_.Diameter; // pixels a metre: the tip radius spans the height
-    const double k = s * p_.BladeWidth * p_.ChordRatio[i];
+    const double k = s * chord;
     const int y = Whole(H - H * i / double(StationCount));
 
     DrawShades(Image1->Canvas(), y, k, std::cos(beta),

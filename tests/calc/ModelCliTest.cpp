@@ -1,5 +1,6 @@
 // The command line's choice of model, the measured blade, and compare.
 
+#include "../JsonText.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "core/Faults.h"
@@ -13,6 +14,7 @@
 #include <sstream>
 
 using namespace skyvane;
+using skyvane::testing::JsonValue;
 
 namespace {
 
@@ -26,16 +28,6 @@ std::string RunCli(const std::vector<std::string>& args)
     std::ostringstream out;
     EXPECT_EQ(skyvane::cli::Run(args, out), 0);
     return out.str();
-}
-
-// The value after "key": in a JSON text, as written (first occurrence).
-std::string JsonValue(const std::string& json, const std::string& key)
-{
-    const auto at = json.find("\"" + key + "\": ");
-    if (at == std::string::npos)
-        return "missing";
-    const auto start = at + key.size() + 4;
-    return json.substr(start, json.find_first_of(",}", start) - start);
 }
 
 std::vector<std::string> Lines(const std::string& text)

@@ -16,6 +16,7 @@
 #include "ui/skyvane1.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAction>
 #include <QApplication>
@@ -102,10 +103,35 @@ class FilePool {
         ::symlink("start.md", Path("link.md").c_str());
         QDir(dir_.path()).mkdir("folder");
         ::mkfifo(Path("pipe").c_str(), 0600);
-        opens_ = {"start.pd", "start.md", "start.bd",      "noise.pd",
-                  "noise.md", "noise.bd", "noise-more.md", "short.md",
-                  "zeros.md", "empty",    "linked.md",     "link.md",
-                  "folder",   "pipe",     "missing.md",    std::string(240, 'n') + ".md"};
+        // A measured propeller as the library lists it: its blade, a sweep, static tests, and a
+        // blade and a sweep that are damaged.
+        WriteText("test_9x6_geom.txt", "r/R c/R beta\n0.15 0.12 35\n0.5 0.16 22\n1.0 0.06 12\n");
+        WriteText("test_9x6_ab0001_5000.txt",
+                  "J CT CP eta\n0.1 0.10 0.045 0.22\n0.3 0.08 0.042 0.57\n0.5 0.04 0.03 0.67\n");
+        WriteText("test_9x6_static_ab0002.txt", "RPM CT CP\n3000 0.11 0.05\n5000 0.12 0.05\n");
+        WriteText("damaged_9x6_geom.txt", "r/R c/R beta\n0.15 0.12\n");
+        WriteText("damaged_9x6_ab0003_4000.txt", "J CT CP eta\n0.1 x 0.045 0.22\n");
+        opens_ = {"start.pd",
+                  "start.md",
+                  "start.bd",
+                  "noise.pd",
+                  "noise.md",
+                  "noise.bd",
+                  "noise-more.md",
+                  "short.md",
+                  "zeros.md",
+                  "empty",
+                  "linked.md",
+                  "link.md",
+                  "folder",
+                  "pipe",
+                  "missing.md",
+                  std::string(240, 'n') + ".md",
+                  "test_9x6_geom.txt",
+                  "test_9x6_ab0001_5000.txt",
+                  "test_9x6_static_ab0002.txt",
+                  "damaged_9x6_geom.txt",
+                  "damaged_9x6_ab0003_4000.txt"};
         saves_ = {"saved.pd", "saved.md", "saved.bd", "start.md",    "linked.md",
                   "link.md",  "folder",   "pipe",     "picture.bmp", std::string(250, 's') + ".md"};
     }
@@ -119,6 +145,14 @@ class FilePool {
         return Answer(dice_.Of(opens_));
     }
 
+    // A folder of measured propellers: the run's own, one that is none, or cancelled.
+    std::optional<QString> Folder()
+    {
+        if (dice_.Chance(15))
+            return std::nullopt;
+        return Answer(dice_.Chance(70) ? "." : dice_.Of(opens_));
+    }
+
     std::optional<QString> Save()
     {
         if (dice_.Chance(20))
@@ -130,6 +164,10 @@ class FilePool {
     std::string Path(const std::string& name) const
     {
         return QDir(dir_.path()).filePath(QString::fromStdString(name)).toStdString();
+    }
+    void WriteText(const std::string& name, const std::string& text)
+    {
+        Write(name, Bytes(text.begin(), text.end()));
     }
     void Write(const std::string& name, const Bytes& bytes)
     {
@@ -198,6 +236,25 @@ class MonkeyServices : public platform::ScriptedServices {
         const bool yes = ScriptedServices::Confirm(parent, title, question);
         Questions.clear();
         return yes;
+    }
+    std::optional<QString> ChooseFolder(QWidget* parent, const QString& title,
+                                        const QString& start) override
+    {
+        FolderAnswers.push_back(files_.Folder());
+        ++Dialogs;
+        const auto folder = ScriptedServices::ChooseFolder(parent, title, start);
+        Questions.clear();
+        return folder;
+    }
+    std::optional<int> AskWhole(QWidget* parent, const QString& title, const QString& prompt,
+                                int value, int min, int max) override
+    {
+        WholeAnswers.push_back(dice_.Chance(20) ? std::nullopt
+                                                : std::optional<int>(dice_.Below(20000) - 100));
+        ++Dialogs;
+        const auto whole = ScriptedServices::AskWhole(parent, title, prompt, value, min, max);
+        Questions.clear();
+        return whole;
     }
     bool Print(QWidget* parent, const platform::PrintRender& render) override
     {
@@ -489,9 +546,11 @@ class Monkey {
     {
         if (!w->isVisible() || !w->isEnabled() || w->width() < 2 || w->height() < 2)
             return false;
+        // A list's rows are in its viewport.
+        const auto* list = qobject_cast<QAbstractItemView*>(w->parentWidget());
         return qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
                qobject_cast<QAbstractSlider*>(w) || qobject_cast<QTabBar*>(w) ||
-               w->objectName().startsWith("Image");
+               (list && list->viewport() == w) || w->objectName().startsWith("Image");
     }
 
     std::string Click(long n)

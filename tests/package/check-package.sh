@@ -28,6 +28,11 @@ need usr/share/icons/hicolor/scalable/apps/skyvane.svg
 need usr/share/icons/hicolor/64x64/apps/skyvane.png
 need usr/share/man/man1/skyvane.1.gz
 need usr/share/man/man1/skyvane-cli.1.gz
+need usr/share/skyvane/propellers/SOURCES.md
+need usr/share/skyvane/propellers/apce_10x7_geom.txt
+need usr/share/skyvane/propellers/apce_10x7_pg0812_4007.txt
+need usr/share/skyvane/propellers/gwsdd_10x6_geom.txt
+need usr/share/skyvane/propellers/gwsdd_10x6_static_jb0712.txt
 
 desktop=$work/root/usr/share/applications/skyvane.desktop
 grep -qx 'Exec=skyvane' "$desktop" || { echo "desktop entry does not start skyvane"; fail=1; }
@@ -47,6 +52,10 @@ done
 
 # The packaged programs run (the window program only as far as its usage text).
 "$work/root/usr/bin/skyvane-cli" prop --json | grep -q '"thrust_n"' || { echo "skyvane-cli does not run"; fail=1; }
-"$work/root/usr/bin/skyvane" --help | grep -q 'grab-windows' || { echo "skyvane does not run"; fail=1; }
+"$work/root/usr/bin/skyvane" --help >"$work/help" || fail=1
+grep -q 'grab-windows' "$work/help" || { echo "skyvane does not run"; fail=1; }
+# The installed program finds the examples where the package put them.
+grep -qxF "The propeller library's examples: $work/root/usr/share/skyvane/propellers" "$work/help" ||
+  { echo "skyvane looks for its examples elsewhere:"; cat "$work/help"; fail=1; }
 zcat "$work/root/usr/share/man/man1/skyvane-cli.1.gz" | grep -q '^\.SS compare' || { echo "manual page lacks compare"; fail=1; }
 exit $fail

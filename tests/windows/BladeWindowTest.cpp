@@ -1,6 +1,7 @@
 // The blade window, drawn from the main window's commands and read back pixel by pixel at points
 // worked out by hand.
 
+#include "BladeChecks.h"
 #include "Driving.h"
 #include "platform/ScriptedServices.h"
 #include "ui/Application.h"
@@ -25,22 +26,6 @@ namespace {
 
 const QColor White(255, 255, 255), Black(0, 0, 0), Blue(0, 0, 255), Red(255, 0, 0),
     Aqua(0, 255, 255), Yellow(255, 255, 0), Fuchsia(255, 0, 255);
-
-// Row of station i: two rows a station, the root at the bottom.
-int RowOf(int station)
-{
-    return 200 - 2 * station;
-}
-
-// The drawn (not white, so not transparent) pixels of one row.
-std::vector<int> DrawnColumns(const QImage& picture, int y)
-{
-    std::vector<int> drawn;
-    for (int x = 0; x < picture.width(); ++x)
-        if (picture.pixelColor(x, y) != White)
-            drawn.push_back(x);
-    return drawn;
-}
 
 std::optional<int> LastColumnIn(const QImage& picture, int y, const QColor& colour)
 {

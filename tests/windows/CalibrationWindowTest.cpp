@@ -44,8 +44,9 @@ class CalibrationWindow : public DriveWindows {
 
 TEST_F(CalibrationWindow, StartsWithTheBatteryVoltage)
 {
-    // Made last, after the motor window read its boxes.
-    EXPECT_EQ(app->Forms().back(), calibration);
+    // Made last of the ten specified windows, after the motor window read its boxes.
+    ASSERT_GE(app->Forms().size(), 10u);
+    EXPECT_EQ(app->Forms()[9], calibration);
     EXPECT_EQ(Box("Edit1")->text(), "7.2");
     EXPECT_EQ(Box("Edit2")->text(), "0");
     EXPECT_EQ(Box("Edit3")->text(), "0");

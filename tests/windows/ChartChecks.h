@@ -32,13 +32,15 @@ inline QColor At(const platform::Image* layer, int x, int y)
 
 // Whether the layer shows `text` with its top-left corner at (x, y) as the layer's canvas writes
 // it, opaque on white.
-inline bool ShowsText(platform::Image* layer, int x, int y, const QString& text)
+inline bool ShowsText(platform::Image* layer, int x, int y, const QString& text,
+                      const QColor& colour = Qt::black)
 {
     const QImage& shown = layer->Picture();
     QImage expected(shown.size(), shown.format());
     expected.fill(Qt::white);
     platform::Canvas canvas(expected, [] {});
     canvas.Font = layer->Canvas().Font;
+    canvas.FontColor = colour;
     canvas.TextOut(x, y, text);
     const QRect box = QRect(QPoint(x, y), canvas.TextExtent(text)).intersected(shown.rect());
     for (int py = box.top(); py <= box.bottom(); ++py)

@@ -7,10 +7,12 @@
 #include "ui/Application.h"
 #include "ui/charts/ElecMotor2.h"
 #include "ui/charts/ElecMotor3.h"
+#include "ui/charts/MeasuredChart.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
+#include "ui/measured/PropellerLibrary.h"
 #include "ui/skyvane1.h"
 #include "ui/skyvane2.h"
 #include "ui/skyvane3.h"
@@ -555,8 +557,10 @@ TEST_F(MainWindow, MomentumTheoryIsAChoiceRememberedBetweenRuns)
 TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
 {
     // The start-up order of the window set; a window's creation may use only those before it.
-    const QStringList order = {"Form1", "Form6", "Form2", "Form3", "Form4",
-                               "Form5", "Form7", "Form8", "Form9", "Form10"};
+    // The windows of measured propellers come after the ten.
+    const QStringList order = {"Form1", "Form6",  "Form2",        "Form3",
+                               "Form4", "Form5",  "Form7",        "Form8",
+                               "Form9", "Form10", "MeasuredData", "PropellerLibrary"};
     int previous = -1;
     QStringList made;
     for (const platform::Form* window : app->Forms()) {
@@ -566,20 +570,27 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
     }
-    EXPECT_EQ(made, order); // all ten, each once
+    EXPECT_EQ(made, order); // all of them, each once
     // The gearing window right after the About window; the calibration, which copies the
-    // battery voltage the motor window read, last of all.
+    // battery voltage the motor window read, last of the ten.
     EXPECT_EQ(made.indexOf("Form5"), made.indexOf("Form4") + 1);
-    EXPECT_EQ(made.last(), "Form10");
+    EXPECT_EQ(made.indexOf("Form10"), 9);
     // Each role holds its own window.
     const struct {
         const platform::Form* window;
         const char* name;
-    } roles[] = {{app->Windows.Main, "Form1"},        {app->Windows.Motor, "Form6"},
-                 {app->Windows.Aerofoil, "Form2"},    {app->Windows.Blade, "Form3"},
-                 {app->Windows.About, "Form4"},       {app->Windows.Gearing, "Form5"},
-                 {app->Windows.Battery, "Form7"},     {app->Windows.MotorChart, "Form8"},
-                 {app->Windows.LinkedChart, "Form9"}, {app->Windows.Calibration, "Form10"}};
+    } roles[] = {{app->Windows.Main, "Form1"},
+                 {app->Windows.Motor, "Form6"},
+                 {app->Windows.Aerofoil, "Form2"},
+                 {app->Windows.Blade, "Form3"},
+                 {app->Windows.About, "Form4"},
+                 {app->Windows.Gearing, "Form5"},
+                 {app->Windows.Battery, "Form7"},
+                 {app->Windows.MotorChart, "Form8"},
+                 {app->Windows.LinkedChart, "Form9"},
+                 {app->Windows.Calibration, "Form10"},
+                 {app->Windows.Measured, "MeasuredData"},
+                 {app->Windows.Library, "PropellerLibrary"}};
     for (const auto& role : roles)
         EXPECT_EQ(role.window->window()->objectName(), role.name);
 }
