@@ -32,7 +32,7 @@ constexpr long SearchIterationLimit = 1'000'000;
 
 void RefuseUnendingSearch(const Model& m)
 {
-    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Throttle, m.Motor.NoLoadCurrent);
     if (noLoadRpm > SearchCeilingRpm)
         throw ArithmeticFault("The motor's no-load speed of " + FormatGeneral(noLoadRpm) +
                               " RPM is beyond the " + FormatGeneral(SearchCeilingRpm) +
@@ -110,7 +110,7 @@ bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, doub
             S = 10;
             ++restarts;
         }
-        MotorAtRpm(m.Motor, m.Circuit, N, motor);
+        MotorAtRpm(m.Motor, m.Circuit, m.Throttle, N, motor);
         const double Qm = motor.Torque;
         n = Finite(motor.Rpm * m.GearRatio * (1.0 / 60));
         if (!setup.Classic) {
