@@ -6,6 +6,7 @@
 #include "ui/charts/ElecMotor3.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/drive/Endurance.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
 #include "ui/skyvane1.h"
@@ -38,6 +39,8 @@ Application::Application(platform::Services& services) : Platform(services)
     Create(&Windows::MotorChart, Model);
     Create(&Windows::LinkedChart, Model);
     Create(&Windows::Calibration, Model, Windows); // last: it copies the battery voltage
+    // Beyond the ten: the throttle and the battery's charge, taken from the settings store.
+    Create(&Windows::Endurance, Model, Windows);
 }
 
 Application::~Application()
@@ -92,6 +95,7 @@ bool Application::GrabWindows(const QString& folder)
         saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
     }
     saved &= GrabDrawings(into);
+    saved &= GrabEndurance(into);
     saved &= GrabMatching(into);
     platform::HelpViewer help;
     QString error;
@@ -150,6 +154,29 @@ bool Application::GrabMatching(const QDir& into)
         saved &= form->window()->grab().save(
             into.filePath(form->window()->objectName() + "-connected.png"));
     }
+    return saved;
+}
+
+// ---- Beyond the ten
+
+// The endurance window at 70 % throttle on a 2200 mAh pack, with the linked chart swept at that
+// throttle; then full throttle again, for the pictures after these.
+bool Application::GrabEndurance(const QDir& into)
+{
+    EnduranceWindow* endurance = Windows.Endurance;
+    Platform.Dispatch([endurance] {
+        endurance->Show();
+        endurance->Edit2->SetNumber(2200);
+        endurance->Edit1->SetNumber(70);
+    });
+    bool saved = true;
+    for (platform::Form* form : {static_cast<platform::Form*>(endurance),
+                                 static_cast<platform::Form*>(Windows.LinkedChart)}) {
+        QApplication::processEvents();
+        saved &=
+            form->window()->grab().save(into.filePath(form->window()->objectName() + "-70.png"));
+    }
+    Platform.Dispatch([endurance] { endurance->Edit1->SetNumber(100); });
     return saved;
 }
 

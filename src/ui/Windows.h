@@ -16,6 +16,12 @@
 // | MotorChart  | TForm8  | ElecMotor2   | Electric Motor Characteristics        |
 // | LinkedChart | TForm9  | ElecMotor3   | Linked System Characteristics         |
 // | Calibration | TForm10 | Calibrate    | Resistance Calibration Measurements   |
+//
+// Windows beyond the ten, made after them:
+//
+// | role        | class           | file               | caption   |
+// |-------------|-----------------|--------------------|-----------|
+// | Endurance   | EnduranceWindow | drive/Endurance    | Endurance |
 
 namespace skyvane::ui {
 
@@ -29,6 +35,7 @@ class TForm7;
 class TForm8;
 class TForm9;
 class TForm10;
+class EnduranceWindow;
 
 struct Windows {
     TForm1* Main = nullptr;
@@ -41,6 +48,8 @@ struct Windows {
     TForm8* MotorChart = nullptr;
     TForm9* LinkedChart = nullptr;
     TForm10* Calibration = nullptr;
+    // Beyond the ten.
+    EnduranceWindow* Endurance = nullptr;
 };
 
 } // namespace skyvane::ui

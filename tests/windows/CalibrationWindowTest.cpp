@@ -44,8 +44,8 @@ class CalibrationWindow : public DriveWindows {
 
 TEST_F(CalibrationWindow, StartsWithTheBatteryVoltage)
 {
-    // Made last, after the motor window read its boxes.
-    EXPECT_EQ(app->Forms().back(), calibration);
+    // Made last of the ten, after the motor window read its boxes.
+    EXPECT_EQ(app->Forms().at(9), calibration);
     EXPECT_EQ(Box("Edit1")->text(), "7.2");
     EXPECT_EQ(Box("Edit2")->text(), "0");
     EXPECT_EQ(Box("Edit3")->text(), "0");

@@ -562,15 +562,19 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
     for (const platform::Form* window : app->Forms()) {
         const QString name = window->window()->objectName();
         made << name;
+        if (made.size() > order.size())
+            continue; // the windows beyond the ten come after them
         const int at = int(order.indexOf(name));
         EXPECT_GT(at, previous) << name.toStdString();
         previous = at;
     }
-    EXPECT_EQ(made, order); // all ten, each once
+    EXPECT_EQ(made.mid(0, order.size()), order); // all ten, each once, first
+    for (const QString& beyond : made.mid(order.size()))
+        EXPECT_FALSE(order.contains(beyond)) << beyond.toStdString();
     // The gearing window right after the About window; the calibration, which copies the
-    // battery voltage the motor window read, last of all.
+    // battery voltage the motor window read, last of the ten.
     EXPECT_EQ(made.indexOf("Form5"), made.indexOf("Form4") + 1);
-    EXPECT_EQ(made.last(), "Form10");
+    EXPECT_EQ(made[order.size() - 1], "Form10");
     // Each role holds its own window.
     const struct {
         const platform::Form* window;

@@ -13,6 +13,7 @@
 #include "ui/charts/ElecMotor3.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/DriveWindow.h"
+#include "ui/drive/Endurance.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
 
@@ -90,7 +91,7 @@ void TForm6::MotorRefresh()
 void TForm6::MotorRecalculate()
 {
     MotorRefresh();
-    m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_));
+    m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_, Throttle()));
     {
         const auto refreshing = Refreshing(EditGuard);
         // The arrows stop at their range, the box does not: it shows the speed the results
@@ -126,8 +127,12 @@ double TForm6::NoLoadBackEmf() const
 
 double TForm6::CurrentAt(double rpm) const
 {
-    return Div(m_.BatteryEmf - Div(rpm, m_.RpmPerVolt),
-               Finite(c_.ArmatureResistance + c_.CircuitResistance));
+    return CurrentAtRpm(m_, c_, Throttle(), rpm);
+}
+
+double TForm6::RpmAt(double current) const
+{
+    return RpmAtCurrent(m_, c_, Throttle(), current);
 }
 
 double TForm6::WholeRpm() const
@@ -248,8 +253,8 @@ void TForm6::Edit8Change()
         return;
     const double typed = Number(*Edit8);
     m_.BatteryEmf = typed < 1.2 ? 1.2 : typed;
-    const double atCurrent = RpmAtCurrent(m_, c_, m_.OperatingCurrent);
-    m_.OperatingRpm = atCurrent > 0 ? atCurrent : RpmAtCurrent(m_, c_, m_.NoLoadCurrent);
+    const double atCurrent = RpmAt(m_.OperatingCurrent);
+    m_.OperatingRpm = atCurrent > 0 ? atCurrent : RpmAt(m_.NoLoadCurrent);
     MotorRecalculate();
 }
 
@@ -259,26 +264,30 @@ void TForm6::Edit9Change()
     if (!Accepts(*Edit9))
         return;
     if (CurrentAt(WholeRpm()) < m_.NoLoadCurrent)
-        Edit9->SetNumber(Trunc(RpmAtCurrent(m_, c_, m_.NoLoadCurrent)));
+        Edit9->SetNumber(Trunc(RpmAt(m_.NoLoadCurrent)));
     if (CurrentAt(WholeRpm()) > m_.StallCurrent)
-        Edit9->SetNumber(Trunc(RpmAtCurrent(m_, c_, m_.StallCurrent)));
+        Edit9->SetNumber(Trunc(RpmAt(m_.StallCurrent)));
     m_.OperatingRpm = UpDown9->Position();
     MotorRecalculate();
 }
 
-// The operating current, keeping the battery voltage and moving the speed.
+// The operating current, keeping the battery voltage and moving the speed. The current lies
+// between the no-load current and that of the motor held still; when the battery cannot drive
+// even the no-load current through the motor held still, the motor does not turn, and the
+// no-load current stands (the two limits would otherwise write each other's value into the box
+// without end).
 void TForm6::Edit10Change()
 {
     if (!Accepts(*Edit10))
         return;
-    const double R = Finite(c_.ArmatureResistance + c_.CircuitResistance);
+    const double R = LoopResistance(c_, Throttle());
     if (Number(*Edit10) < m_.NoLoadCurrent)
         Edit10->SetNumber(RoundToDecimals(m_.NoLoadCurrent, 4));
-    const double limit = Div(m_.BatteryEmf, R);
-    if (Number(*Edit10) > limit)
+    const double limit = StillCurrent(m_, c_, Throttle());
+    if (Number(*Edit10) > limit && limit >= m_.NoLoadCurrent)
         Edit10->SetNumber(RoundToDecimals(limit, 4));
     m_.OperatingCurrent = RoundToDecimals(Number(*Edit10), 2);
-    const double backEmf = Finite(m_.BatteryEmf - m_.OperatingCurrent * R);
+    const double backEmf = Finite(Throttle() * m_.BatteryEmf - m_.OperatingCurrent * R);
     m_.OperatingRpm = backEmf > 0 ? Finite(m_.RpmPerVolt * backEmf) : 0;
     MotorRecalculate();
 }
@@ -362,6 +371,11 @@ void TForm6::PropMotor1Click()
     windows_.LinkedChart->Show();
     windows_.Gearing->StepAsideFrom(*windows_.LinkedChart); // its buttons stay within reach
     windows_.LinkedChart->LinkSys();
+}
+
+void TForm6::Endurance1Click()
+{
+    windows_.Endurance->Show();
 }
 
 void TForm6::Image1Click()

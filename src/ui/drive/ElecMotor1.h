@@ -49,6 +49,7 @@ class TForm6 : public DriveForm {
     void Calibrate1Click();
     void MotorGraph1Click();
     void PropMotor1Click();
+    void Endurance1Click();
     void Help2Click();
     void Image1Click();
     void Image2Click();
@@ -62,6 +63,7 @@ class TForm6 : public DriveForm {
         *UpDown10;
     platform::Image *Image1, *Image2, *Image3, *Image4;
     QAction *Gearing1, *Resistance1, *Calibrate1, *MotorGraph1, *PropMotor1, *Help2;
+    QAction* Endurance1;
 
     // 1 while a refresh writes the boxes: the boxes' handlers then do nothing.
     int EditGuard = 0;
@@ -78,8 +80,10 @@ class TForm6 : public DriveForm {
     bool Accepts(const platform::Edit& edit) const;
     // d: the back EMF of the unloaded motor at its rated voltage, Vr - I0 Ra.
     double NoLoadBackEmf() const;
-    // The current at a speed, (V - N / Kv) / (Ra + Rc).
+    // The current at a speed, (t V - N / Kv) / (Ra + t^2 Rc) at the throttle t.
     double CurrentAt(double rpm) const;
+    // The speed at which the motor draws a current at the throttle.
+    double RpmAt(double current) const;
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
     // The recalculation of a showing or activation; the one that closing a fault's message box
     // brings is skipped.

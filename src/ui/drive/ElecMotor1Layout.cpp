@@ -146,6 +146,8 @@ void TForm6::BuildMenu()
     MotorGraph1 =
         AddMenuItem(options, "MotorGraph1", "Motor Graph", [this] { MotorGraph1Click(); });
     PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", [this] { PropMotor1Click(); });
+    AddSeparator(options, "N4");
+    Endurance1 = AddMenuItem(options, "Endurance1", "Endurance", [this] { Endurance1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
 }
