@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through CTest.
+# Installs what is missing, builds, and runs every test through CTest but the monkey's long run
+# (label monkey-long, run on purpose: ctest -L monkey-long).
 #   scripts/test.sh         the everyday run
 #   scripts/test.sh --ci    what CI runs: warnings are errors, and the calculation and the command
 #                           line are built a second time with clang into build-clang/, where their
@@ -17,12 +18,12 @@ if ! $ci; then
   scripts/install-deps.sh
   scripts/build.sh
   cd build
-  exec ctest --output-on-failure --parallel "$(nproc)"
+  exec ctest --output-on-failure --parallel "$(nproc)" --label-exclude monkey-long
 fi
 
 scripts/install-deps.sh clang
 scripts/build.sh -DSKYVANE_WERROR=ON
-(cd build && ctest --output-on-failure --parallel "$(nproc)")
+(cd build && ctest --output-on-failure --parallel "$(nproc)" --label-exclude monkey-long)
 cmake -S . -B build-clang -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
       -DSKYVANE_GUI=OFF -DSKYVANE_BENCH=OFF -DSKYVANE_WERROR=ON \
       -DSKYVANE_COMPARE_CLI="$PWD/build/src/skyvane-cli" >/dev/null

@@ -35,7 +35,19 @@ bool WantsHelp(const std::vector<std::string>& args)
 }
 
 const OptionSpec GearOption{"--gear", OptionKind::Ratio, 0, 0,
-                            "propeller-shaft turns : motor-shaft turns (1:1)"};
+                            "propeller-shaft turns : motor-shaft turns, within 1:1000000 to "
+                            "1000000:1 (1:1)"};
+
+// Runs one stage of a command: an arithmetic fault that arises in it says where, as `where()`
+// tells once the fault has come.
+template <class Where, class Work> void InStage(const Where& where, const Work& work)
+{
+    try {
+        work();
+    } catch (const ArithmeticFault& fault) {
+        throw ArithmeticFault(where() + ": " + fault.what());
+    }
+}
 
 std::vector<OptionSpec> Join(std::vector<OptionSpec> a, const std::vector<OptionSpec>& b)
 {
@@ -60,7 +72,7 @@ Setup ReadSetup(const std::vector<ParsedOption>& options)
         else if (o.Name == "--prop-file")
             ApplyPropellerFile(setup.Propeller, o.Text);
         else if (o.Name == "--gear")
-            setup.Drive.GearRatio = Div(o.First, o.Second); // 1e308:1e-308 overflows
+            setup.Drive.GearRatio = GearRatioOf(o);
         else if (!ApplyPropellerOption(setup.Propeller, o) && !ApplyBatteryOption(setup.Battery, o))
             ApplyMotorOption(setup.Drive, o);
     }
@@ -77,12 +89,23 @@ std::vector<OptionSpec> PropSpecs()
     return specs;
 }
 
+// The propeller's start-up sequence; a fault in it names the propeller's speeds.
+void StartUpPropellerInStage(PropellerState& p, const PropellerArguments& setup)
+{
+    InStage(
+        [&] {
+            return "propeller at " + std::to_string(setup.Inputs.Rpm) + " RPM and " +
+                   std::to_string(setup.Inputs.Kmh) + " km/h";
+        },
+        [&] { StartUpPropeller(p, setup); });
+}
+
 int Prop(const std::vector<std::string>& args, std::ostream& out,
          const std::vector<OptionSpec>& specs)
 {
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     PropellerState p;
-    StartUpPropeller(p, setup.Propeller);
+    StartUpPropellerInStage(p, setup.Propeller);
     if (setup.Json)
         WritePropellerJson(out, p);
     else
@@ -115,8 +138,10 @@ int Motor(const std::vector<std::string>& args, std::ostream& out,
         else if (!ApplyBatteryOption(battery, o))
             ApplyMotorOption(drive, o);
     }
+    CheckDrive(drive);
     MotorPoint point;
-    MotorAtRpm(drive.Motor, drive.Circuit, battery.Throttle, rpm, point);
+    InStage([&] { return "motor model at " + ShortestText(rpm) + " RPM"; },
+            [&] { MotorAtRpm(drive.Motor, drive.Circuit, battery.Throttle, rpm, point); });
     Fields extra;
     if (battery.Given)
         extra = {BatteryFields(battery, point.Current, false, false).front()};
@@ -137,8 +162,9 @@ std::vector<OptionSpec> LinkedSpecs()
 // the motor and gear of the command line.
 Model LinkedModel(const Setup& setup)
 {
+    CheckDrive(setup.Drive);
     Model m;
-    StartUpPropeller(m.Propeller, setup.Propeller);
+    StartUpPropellerInStage(m.Propeller, setup.Propeller);
     m.Motor = setup.Drive.Motor;
     m.Circuit = setup.Drive.Circuit;
     m.GearRatio = setup.Drive.GearRatio;
@@ -160,7 +186,8 @@ int Solve(const std::vector<std::string>& args, std::ostream& out,
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     OperatingPoint point;
-    SolveOperatingPoint(m, m.Propeller.AirSpeed, point);
+    InStage([&] { return "solver at " + std::to_string(setup.Propeller.Inputs.Kmh) + " km/h"; },
+            [&] { SolveOperatingPoint(m, m.Propeller.AirSpeed, point); });
     Fields extra;
     if (setup.Battery.Given)
         extra = BatteryFields(setup.Battery, point.Current, IsFlight(point), false);
@@ -174,7 +201,9 @@ int SweepCommand(const std::vector<std::string>& args, std::ostream& out,
     const Setup setup = ReadSetup(ParseOptions(args, specs));
     Model m = LinkedModel(setup);
     Sweep sweep;
-    SweepAirSpeed(m, sweep);
+    // A fault leaves the count at the sample where it arose.
+    InStage([&] { return "sweep at " + std::to_string(sweep.Count) + " km/h"; },
+            [&] { SweepAirSpeed(m, sweep); });
     if (setup.Json)
         WriteSweepJson(out, sweep, setup.Battery);
     else

@@ -1,5 +1,6 @@
 #include "cli/Drive.h"
 
+#include "cli/Output.h"
 #include "files/DataFiles.h"
 
 #include <algorithm>
@@ -25,23 +26,80 @@ std::vector<OptionSpec> MotorOptionSpecs()
 bool ApplyMotorOption(DriveSetup& setup, const ParsedOption& o)
 {
     MotorState& m = setup.Motor;
-    if (o.Name == "--emf")
-        m.BatteryEmf = o.Number;
-    else if (o.Name == "--kv")
-        m.RpmPerVolt = o.Number;
-    else if (o.Name == "--no-load-current")
-        m.NoLoadCurrent = o.Number;
-    else if (o.Name == "--stall-current")
-        m.StallCurrent = o.Number;
-    else if (o.Name == "--armature")
-        setup.Circuit.ArmatureResistance = o.Number;
-    else if (o.Name == "--circuit")
-        setup.Circuit.CircuitResistance = o.Number;
-    else if (o.Name == "--motor-file")
-        ApplyMotorRecord(ReadMotorFile(o.Text), m, setup.Circuit);
-    else
+    DriveSetup::Sources& from = setup.From;
+    const struct {
+        const char* name;
+        double& value;
+        std::string* source;
+    } values[] = {
+        {"--emf", m.BatteryEmf, &from.Emf},
+        {"--kv", m.RpmPerVolt, &from.Kv},
+        {"--no-load-current", m.NoLoadCurrent, &from.NoLoadCurrent},
+        {"--stall-current", m.StallCurrent, &from.StallCurrent},
+        {"--armature", setup.Circuit.ArmatureResistance, &from.Armature},
+        {"--circuit", setup.Circuit.CircuitResistance, nullptr},
+    };
+    for (const auto& v : values) {
+        if (o.Name != v.name)
+            continue;
+        v.value = o.Number;
+        if (v.source)
+            *v.source = o.Name;
+        return true;
+    }
+    if (o.Name != "--motor-file")
         return false;
+    ApplyMotorRecord(ReadMotorFile(o.Text), m, setup.Circuit);
+    const std::string file = o.Name + " '" + o.Text + "'";
+    from = {file, file, file, file, file};
     return true;
+}
+
+double GearRatioOf(const ParsedOption& gear)
+{
+    constexpr double Widest = 1e6;
+    const double ratio = gear.First / gear.Second;
+    if (!(ratio >= 1 / Widest && ratio <= Widest))
+        throw ArgumentError(gear.Name + ": " + gear.Text + " is not within 1:1000000 to 1000000:1");
+    return ratio;
+}
+
+namespace {
+
+// "--kv: the RPM per volt 0 must be above 0", "--motor-file 'a.md': the ...".
+[[noreturn]] void Refuse(const std::string& from, const std::string& what, double value,
+                         const std::string& must)
+{
+    throw ArgumentError(from + ": the " + what + " " + ShortestText(value) + " " + must);
+}
+
+} // namespace
+
+void CheckDrive(const DriveSetup& setup)
+{
+    const MotorState& m = setup.Motor;
+    const CircuitState& c = setup.Circuit;
+    const DriveSetup::Sources& from = setup.From;
+    if (!(m.RpmPerVolt > 0))
+        Refuse(from.Kv, "RPM per volt", m.RpmPerVolt, "must be above 0");
+    if (!(m.BatteryEmf > 0))
+        Refuse(from.Emf, "battery voltage", m.BatteryEmf, "must be above 0 V");
+    if (m.NoLoadCurrent < 0)
+        Refuse(from.NoLoadCurrent, "no-load current", m.NoLoadCurrent, "must not be negative");
+    if (!(m.StallCurrent > m.NoLoadCurrent))
+        Refuse(from.StallCurrent, "stall current", m.StallCurrent,
+               "must be above the no-load current of " + ShortestText(m.NoLoadCurrent) + " A (" +
+                   from.NoLoadCurrent + ")");
+    if (c.ArmatureResistance < 0)
+        Refuse(from.Armature, "armature resistance", c.ArmatureResistance, "must not be negative");
+    if (c.CircuitResistance < 0)
+        Refuse("--circuit", "circuit resistance", c.CircuitResistance, "must not be negative");
+    if (!(c.ArmatureResistance + c.CircuitResistance > 0))
+        Refuse(from.Armature, "armature resistance", c.ArmatureResistance,
+               "leaves no resistance at all with the circuit's " +
+                   ShortestText(c.CircuitResistance) +
+                   " ohm (--circuit): nothing would limit "
+                   "the current");
 }
 
 void ApplyPropellerFile(PropellerArguments& setup, const std::string& path)

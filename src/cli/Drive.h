@@ -5,6 +5,7 @@
 #include "cli/Setup.h"
 #include "drive/MathsE.h"
 
+#include <string>
 #include <vector>
 
 namespace skyvane::cli {
@@ -13,7 +14,20 @@ struct DriveSetup {
     MotorState Motor = StartMotorState();
     CircuitState Circuit = StartCircuitState();
     double GearRatio = 1.0;
+    // What set each value last, for messages: its option, or the motor file.
+    struct Sources {
+        std::string Emf = "--emf", Kv = "--kv", NoLoadCurrent = "--no-load-current",
+                    StallCurrent = "--stall-current", Armature = "--armature";
+    } From;
 };
+
+// The ratio of a --gear option; ArgumentError when it lies beyond 1:1000000 to 1000000:1, as
+// no gear train does, where the speeds and torques it gives would overflow.
+double GearRatioOf(const ParsedOption& gear);
+
+// Refuses, naming the option, a motor that means nothing: a speed constant, battery voltage or
+// stall current the model divides by, a negative current or resistance, no resistance at all.
+void CheckDrive(const DriveSetup& setup);
 
 extern const OptionSpec MotorFileOption;
 

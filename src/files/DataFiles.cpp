@@ -2,23 +2,16 @@
 
 #include "core/Faults.h"
 #include "files/Real48.h"
+#include "files/RegularFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <memory>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace skyvane {
 
 namespace {
-
-using File = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
 
 void PutInt32(Bytes& out, std::int32_t value)
 {
@@ -51,11 +44,6 @@ double GetReal(const Bytes& in, std::size_t record)
 std::string Quoted(const std::string& path)
 {
     return "'" + path + "'";
-}
-
-std::string SystemReason()
-{
-    return std::strerror(errno);
 }
 
 } // namespace
@@ -140,106 +128,16 @@ int SpinPosition(std::int32_t record, int min, int max)
 
 Bytes ReadFileHead(const std::string& path, std::size_t size)
 {
-    File file(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!file)
-        throw FileError("Cannot open file " + Quoted(path) + ": " + SystemReason());
+    const FileHandle file = OpenRegularFile(path);
     Bytes bytes(size);
     const std::size_t got = std::fread(bytes.data(), 1, size, file.get());
     if (got < size) {
         if (std::ferror(file.get()))
-            throw FileError("Cannot read file " + Quoted(path) + ": " + SystemReason());
+            throw FileError("Cannot read file " + Quoted(path) + ": " + std::strerror(errno));
         throw FileError("Read beyond end of file " + Quoted(path) + ": it holds " +
                         std::to_string(got) + " bytes, " + std::to_string(size) + " are needed");
     }
     return bytes;
-}
-
-namespace {
-
-// Where a save lands: the end of a chain of symbolic links, so that a link stays a link and the
-// file it names gets the new contents. A path that is no link is its own target.
-std::string SaveTarget(const std::string& path)
-{
-    namespace fs = std::filesystem;
-    fs::path target = path;
-    for (int hops = 0; hops < 40; ++hops) { // the system's own limit on a chain of links
-        std::error_code error;
-        if (!fs::is_symlink(fs::symlink_status(target, error)))
-            return target.string();
-        const fs::path next = fs::read_symlink(target, error);
-        if (error)
-            return target.string();
-        target = next.is_absolute() ? next : target.parent_path() / next;
-    }
-    throw FileError("Cannot write file " + Quoted(path) + ": " + std::strerror(ELOOP));
-}
-
-// The replaced file's owner and permissions go to its successor, as far as the process may give
-// them: the owner first, because changing it clears the set-user-ID bits the mode then restores.
-bool KeepOwnerAndMode(int fd, const struct stat& replaced)
-{
-    if (::fchown(fd, replaced.st_uid, replaced.st_gid) != 0 &&
-        ::fchown(fd, static_cast<uid_t>(-1), replaced.st_gid) != 0) {
-        // Not ours to give away: the new file stays the saving user's.
-    }
-    return ::fchmod(fd, replaced.st_mode & 07777) == 0;
-}
-
-bool WriteAll(int fd, const std::uint8_t* data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = ::write(fd, data, size);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
-} // namespace
-
-void SaveFileSafely(const std::string& path, const Bytes& bytes, const SaveFault& fault)
-{
-    const std::string target = SaveTarget(path);
-    const std::string temporary = target + ".saving~";
-    struct stat replaced {};
-    const bool replacing = ::stat(target.c_str(), &replaced) == 0;
-    int fd = -1;
-    auto fail = [&](const std::string& reason) {
-        if (fd >= 0)
-            ::close(fd);
-        ::unlink(temporary.c_str());
-        throw FileError("Cannot write file " + Quoted(path) + ": " + reason);
-    };
-    // A replaced file's contents stay private until its own permissions are set; a new file gets
-    // the usual permissions of the user's umask.
-    const int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-    const mode_t mode = replacing ? 0600 : 0666;
-    fd = ::open(temporary.c_str(), flags, mode);
-    if (fd < 0 && errno == EEXIST) { // left behind by a save that was cut off
-        ::unlink(temporary.c_str());
-        fd = ::open(temporary.c_str(), flags, mode);
-    }
-    if (fd < 0)
-        fail(SystemReason());
-    const std::size_t allowed = std::min(bytes.size(), fault.FailAfterBytes);
-    if (!WriteAll(fd, bytes.data(), allowed))
-        fail(SystemReason());
-    if (allowed < bytes.size())
-        fail("No space left on device");
-    if (replacing && !KeepOwnerAndMode(fd, replaced))
-        fail(SystemReason());
-    if (::fsync(fd) != 0)
-        fail(SystemReason());
-    const int closing = ::close(fd);
-    fd = -1;
-    if (closing != 0)
-        fail(SystemReason());
-    if (::rename(temporary.c_str(), target.c_str()) != 0)
-        fail(SystemReason());
 }
 
 PropellerRecord ReadPropellerFile(const std::string& path)

@@ -1,10 +1,10 @@
 #pragma once
 // The three data files: bare sequences of fixed-size records, no header. Reading takes all the
-// records or nothing (a short file is a FileError that changes nothing); saving writes a temporary
-// file beside the target and renames it over the target only once every byte is written, so a
-// failed save never destroys the previous file. Surplus bytes are ignored.
+// records or nothing (a short file is a FileError that changes nothing); saving goes through
+// SaveFileSafely, so a failed save never destroys the previous file. Surplus bytes are ignored.
 
 #include "drive/MathsE.h"
+#include "files/SafeSave.h"
 
 #include <array>
 #include <cstddef>
@@ -59,8 +59,6 @@ struct BatteryRecord {
 };
 inline constexpr std::size_t BatteryFileSize = 24;
 
-using Bytes = std::vector<std::uint8_t>;
-
 Bytes EncodePropeller(const PropellerRecord& r);
 PropellerRecord DecodePropeller(const Bytes& bytes); // bytes.size() >= PropellerFileSize
 Bytes EncodeMotor(const MotorRecord& r);             // ArithmeticFault for an unstorable value
@@ -75,16 +73,6 @@ int SpinPosition(std::int32_t record, int min, int max);
 // The first `size` bytes of the file; FileError naming the file when it cannot be opened or is
 // shorter.
 Bytes ReadFileHead(const std::string& path, std::size_t size);
-
-// Test seam: a save that fails after this many bytes, as a full disk would.
-struct SaveFault {
-    std::size_t FailAfterBytes = std::numeric_limits<std::size_t>::max();
-};
-
-// Replaces the file only when every byte is written; FileError naming the file otherwise. A
-// symbolic link is followed and stays a link; the replaced file's permissions and, where the
-// process may, its owner pass to the new contents.
-void SaveFileSafely(const std::string& path, const Bytes& bytes, const SaveFault& fault = {});
 
 PropellerRecord ReadPropellerFile(const std::string& path);
 void WritePropellerFile(const std::string& path, const PropellerRecord& r);

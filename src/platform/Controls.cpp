@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace skyvane::platform {
 
@@ -271,7 +272,7 @@ Control::Control(Form& form, QWidget* widget, const QString& name) : form_(form)
 
 void Control::Fire(const Handler& handler)
 {
-    form_.Dispatch(handler);
+    form_.Deliver(handler);
 }
 
 void Control::SetBounds(int left, int top, int width, int height)
@@ -332,7 +333,10 @@ void Control::SetCursor(Qt::CursorShape shape)
 
 void Control::SetVisible(bool visible)
 {
+    // Hiding or disabling the control with the focus moves the focus, which may run an exit
+    // handler.
     widget_->setVisible(visible);
+    form_.platform().RaiseHeld();
 }
 
 bool Control::Visible() const
@@ -342,7 +346,8 @@ bool Control::Visible() const
 
 void Control::SetEnabled(bool enabled)
 {
-    widget_->setEnabled(enabled);
+    widget_->setEnabled(enabled); // see SetVisible
+    form_.platform().RaiseHeld();
 }
 
 bool Control::Enabled() const
@@ -357,7 +362,7 @@ Edit::Edit(Form& form, QWidget* parent, const QString& name)
 {
     // Only the user's edits come through this signal; changes from code call the handler
     // themselves, synchronously.
-    QObject::connect(widget_, &QLineEdit::textEdited, widget_, [this] { Fire(OnChange); });
+    QObject::connect(widget_, &QLineEdit::textEdited, widget_, [this] { RunChange(true); });
     new EventHook(widget_, [this](QEvent* event) {
         if (IsExit(event))
             Fire(OnExit);
@@ -401,7 +406,25 @@ void Edit::SetText(const QString& text)
     if (widget_->isReadOnly() || !widget_->hasFocus())
         widget_->setCursorPosition(0);
     HintWholeText();
-    Fire(OnChange);
+    RunChange(false);
+}
+
+void Edit::RunChange(bool typed)
+{
+    if (changing_ >= ChangeDepthLimit) {
+        const QString window = widget_->window()->windowTitle();
+        throw ChangeLoop(QStringLiteral("The box %1 of the window \"%2\" kept changing itself; the "
+                                        "change was stopped after %3 rounds.")
+                             .arg(widget_->objectName(), window)
+                             .arg(ChangeDepthLimit)
+                             .toStdString());
+    }
+    ++changing_;
+    const std::unique_ptr<int, void (*)(int*)> leaving(&changing_, [](int* depth) { --*depth; });
+    if (typed)
+        Fire(OnChange);
+    else
+        form_.Dispatch(OnChange); // set by a handler: a fault goes straight back through it
 }
 
 void Edit::HintWholeText()
@@ -762,7 +785,9 @@ ShownDuring::ShownDuring(Control& control) : control_(control)
 
 ShownDuring::~ShownDuring()
 {
-    control_.SetVisible(false);
+    // Not through SetVisible: a fault of an exit handler stays held for the handler that called,
+    // and is never raised from a destructor.
+    control_.widget()->setVisible(false);
 }
 
 } // namespace skyvane::platform

@@ -19,11 +19,15 @@
 //   command shows its progress while no user event can run.
 //
 // Handlers from user input run through the form's dispatch, the outermost place where faults
-// are caught; handlers run from code run nested inside the handler that set the value.
+// are caught; handlers run from code run nested inside the handler that set the value. A change
+// handler that keeps setting its own box (two clamps that undo each other) would nest without end:
+// past ChangeDepthLimit runs of one box's handler inside itself the chain is abandoned with a
+// ChangeLoop fault, so the person sees a message instead of the program dying of a full stack.
 //
 // Every control is made through its form (Form::Make) and named with its object name; the
 // common base sets what every control has: place and size, hint, font, colours, help context.
 
+#include "core/Faults.h"
 #include "platform/Canvas.h"
 #include "platform/Platform.h"
 
@@ -49,6 +53,17 @@ class QToolButton;
 namespace skyvane::platform {
 
 class Form;
+
+// A change handler run inside itself more than this many times. The gearing window's own cut of a
+// feedback that never settles lets the main window's R.P.M. box nest 32 deep, so the net stands
+// well above that.
+inline constexpr int ChangeDepthLimit = 64;
+
+// A box whose change handler ran inside itself beyond ChangeDepthLimit.
+class ChangeLoop : public Fault {
+  public:
+    using Fault::Fault;
+};
 
 // The ground of buttons and of the boxes that look like part of the window.
 QColor ButtonFace();
@@ -91,6 +106,7 @@ class Control {
     bool Enabled() const;
 
   protected:
+    // Runs a handler for what Qt tells (a click, a key, the focus leaving): see Form::Deliver.
     void Fire(const Handler& handler);
     Form& form_;
 
@@ -122,8 +138,10 @@ class Edit : public Control {
 
   private:
     void HintWholeText();
+    void RunChange(bool typed);
     QLineEdit* widget_;
     QString wholeTextHint_;
+    int changing_ = 0; // how many runs of OnChange are under way, one inside the other
 };
 
 class UpDown : public Control {

@@ -35,7 +35,7 @@ class FormWindow : public QMainWindow {
     void closeEvent(QCloseEvent* event) override
     {
         if (form_) {
-            form_->Dispatch([this] { form_->FormClose(); });
+            form_->Deliver([this] { form_->FormClose(); });
             if (form_->mainWindow_ && form_->platform_.Quit)
                 form_->platform_.Quit();
         }
@@ -45,7 +45,7 @@ class FormWindow : public QMainWindow {
     {
         QMainWindow::showEvent(event);
         if (form_ && !event->spontaneous())
-            form_->Dispatch([this] { form_->FormShow(); });
+            form_->Deliver([this] { form_->FormShow(); });
     }
     bool event(QEvent* event) override
     {
@@ -79,7 +79,7 @@ Form::Form(Platform& platform, const QString& name, const QString& caption, QSiz
     auto* help = new QShortcut(QKeySequence(Qt::Key_F1), window_.get());
     help->setContext(Qt::WindowShortcut);
     QObject::connect(help, &QShortcut::activated, window_.get(),
-                     [this] { Dispatch([this] { HelpRequest(); }); });
+                     [this] { Deliver([this] { HelpRequest(); }); });
 }
 
 Form::~Form()
@@ -118,11 +118,13 @@ void Form::Show()
     framePlace_.reset();
     window_->raise();
     window_->activateWindow();
+    platform_.RaiseHeld(); // a fault of the showing handler
 }
 
 void Form::Hide()
 {
     window_->hide();
+    platform_.RaiseHeld();
 }
 
 bool Form::Visible() const
@@ -143,6 +145,7 @@ void Form::SetCaption(const QString& caption)
 void Form::Close()
 {
     window_->close();
+    platform_.RaiseHeld(); // a fault of the closing handler
 }
 
 std::optional<QPoint> PlaceBeside(const QRect& mine, const QRect& theirs, const QRect& screen)
@@ -330,6 +333,12 @@ void Form::Dispatch(const Handler& handler)
         platform_.Dispatch(handler);
 }
 
+void Form::Deliver(const Handler& handler)
+{
+    if (alive_)
+        platform_.Deliver(handler);
+}
+
 void Form::SetHelpContext(QWidget* widget, int context)
 {
     widget->setProperty(HelpContextProperty, context);
@@ -405,7 +414,7 @@ QAction* Form::AddMenuItem(QMenu* menu, const QString& name, const QString& capt
     QAction* action = menu->addAction(caption);
     action->setObjectName(name);
     QObject::connect(action, &QAction::triggered, window_.get(),
-                     [this, handler] { Dispatch(handler); });
+                     [this, handler] { Deliver(handler); });
     return action;
 }
 

@@ -116,6 +116,8 @@ class Form {
     // Runs a handler of this form's controls (see Platform::Dispatch); nothing once the form is
     // being destroyed.
     void Dispatch(const Handler& handler);
+    // The same for a handler that Qt calls (see Platform::Deliver).
+    void Deliver(const Handler& handler);
 
     // Popup help at the control (windows with the help border icon) or in the viewer's window.
     bool HelpPopups = false;

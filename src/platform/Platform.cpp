@@ -12,6 +12,7 @@
 #include <QWindow>
 
 #include <exception>
+#include <utility>
 
 namespace skyvane::platform {
 
@@ -45,14 +46,41 @@ void Platform::Dispatch(const Handler& handler)
         const auto outermost = Deeper(depth_);
         try {
             handler();
-        } catch (const Fault& fault) {
-            message = QString::fromStdString(fault.what());
+            RaiseHeld();
         } catch (const std::exception& e) {
             message = QString::fromStdString(e.what());
+        }
+        // A fault held from inside Qt came first; what followed it is of no more interest.
+        if (held_) {
+            try {
+                std::rethrow_exception(std::exchange(held_, nullptr));
+            } catch (const std::exception& e) {
+                message = QString::fromStdString(e.what());
+            }
         }
     }
     if (!message.isEmpty())
         Message(message);
+}
+
+void Platform::Deliver(const Handler& handler)
+{
+    if (depth_ == 0) {
+        Dispatch(handler);
+        return;
+    }
+    try {
+        Dispatch(handler);
+    } catch (...) {
+        if (!held_)
+            held_ = std::current_exception();
+    }
+}
+
+void Platform::RaiseHeld()
+{
+    if (held_)
+        std::rethrow_exception(std::exchange(held_, nullptr));
 }
 
 // The handler that opened the dialog is suspended until the dialog returns; whatever runs in
@@ -61,18 +89,34 @@ template <class R> R Platform::FreshLevel(const std::function<R()>& dialog)
 {
     const int suspended = depth_;
     depth_ = 0;
-    const ScopeExit restore([this, suspended] { depth_ = suspended; });
+    const std::exception_ptr heldBefore = std::exchange(held_, nullptr);
+    const ScopeExit restore([this, suspended, heldBefore] {
+        depth_ = suspended;
+        held_ = heldBefore;
+    });
     return dialog();
+}
+
+// Just after a file dialog closes, the window system has not yet given the focus back: a box still
+// belongs over the window the person was working in, not in the middle of the screen.
+QWidget* Platform::BoxOwner() const
+{
+    QWidget* over = QApplication::activeWindow();
+    if (!over && lastActive_)
+        over = lastActive_->window();
+    return over;
 }
 
 void Platform::Message(const QString& text)
 {
-    // Just after a file dialog closes, the window system has not yet given the focus back: the
-    // box still belongs over the window the person was working in, not in the middle of the screen.
-    QWidget* over = QApplication::activeWindow();
-    if (!over && lastActive_)
-        over = lastActive_->window();
+    QWidget* over = BoxOwner();
     FreshLevel<void>([&] { services_.Message(over, Title, text); });
+}
+
+bool Platform::Confirm(const QString& question)
+{
+    QWidget* over = BoxOwner();
+    return FreshLevel<bool>([&] { return services_.Confirm(over, Title, question); });
 }
 
 std::optional<QString> Platform::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
@@ -137,7 +181,7 @@ void Platform::WaitUntilOnScreen(QWidget* window)
 void Platform::RunDeactivate(Form& form)
 {
     active_ = nullptr;
-    form.Dispatch([&form] { form.FormDeactivate(); });
+    form.Deliver([&form] { form.FormDeactivate(); });
 }
 
 void Platform::WindowActivated(Form& form)
@@ -150,7 +194,7 @@ void Platform::WindowActivated(Form& form)
     if (active_)
         RunDeactivate(*active_);
     active_ = lastActive_ = &form;
-    form.Dispatch([&form] { form.FormActivate(); });
+    form.Deliver([&form] { form.FormActivate(); });
 }
 
 void Platform::WindowDeactivated(Form& form, QWidget* successor)

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -29,12 +30,23 @@ class Platform {
     // on; what was stored before the fault stays stored. Nested handlers let faults through.
     void Dispatch(const Handler& handler);
     bool InsideHandler() const { return depth_ > 0; }
+    // Runs a handler that Qt calls: for a user event, or for a window event that a handler of
+    // ours caused (a window shown, hidden or closed, the focus moved). A fault must not pass
+    // through Qt, which would be left half way through its own work (a window marked shown but
+    // never put on the screen): inside a handler the fault is held while Qt finishes, and raised
+    // again by RaiseHeld once our code has control back, at the latest when the outermost handler
+    // ends.
+    void Deliver(const Handler& handler);
+    // Raises the fault held from a handler that Qt ran; nothing when none is held.
+    void RaiseHeld();
 
     // The dialogs. Each one runs its own event loop, and the events that arrive while it is open
     // (an activation, F1, a repaint that runs a handler) are user events of their own: each starts
     // a fresh outermost level, so its fault is caught and shown there and never escapes through
     // the dialog's loop. Message boxes and file prompts are titled with the program's title.
     void Message(const QString& text);
+    // A question with Yes and No, over the window the person works in; true for Yes.
+    bool Confirm(const QString& question);
     std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog);
     // Asks before replacing an existing file and before creating a new one (the data files).
     std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog);
@@ -76,10 +88,12 @@ class Platform {
   private:
     friend class BusyCursor;
     template <class R> R FreshLevel(const std::function<R()>& dialog);
+    QWidget* BoxOwner() const; // the window a message box or question goes over
     void RunDeactivate(Form& form);
 
     Services& services_;
     int depth_ = 0;
+    std::exception_ptr held_; // the first fault of a handler Qt ran inside one of ours
     int busy_ = 0;
     Form* active_ = nullptr;
     // Stays while a dialog has the focus, so that a message finds the window it is about.

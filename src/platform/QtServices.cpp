@@ -140,6 +140,11 @@ void QtServices::Message(QWidget* parent, const QString& title, const QString& t
     box.exec();
 }
 
+bool QtServices::Confirm(QWidget* parent, const QString& title, const QString& question)
+{
+    return Ask(parent, title, question);
+}
+
 std::optional<QString> QtServices::OpenFile(QWidget* parent, const FileDialogSpec& dialog)
 {
     return RunFileDialog(parent, dialog, false);

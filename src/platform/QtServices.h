@@ -14,6 +14,7 @@ class QtServices : public Services {
     ~QtServices() override;
 
     void Message(QWidget* parent, const QString& title, const QString& text) override;
+    bool Confirm(QWidget* parent, const QString& title, const QString& question) override;
     std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) override;
     bool Print(QWidget* parent, const PrintRender& render) override;

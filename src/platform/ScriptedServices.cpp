@@ -45,6 +45,17 @@ void ScriptedServices::Message(QWidget* parent, const QString& title, const QStr
     OpenDialog open(WhileOpen);
 }
 
+bool ScriptedServices::Confirm(QWidget*, const QString&, const QString& question)
+{
+    Questions.push_back(question);
+    OpenDialog open(WhileOpen);
+    if (ConfirmAnswers.empty())
+        return true;
+    const bool yes = ConfirmAnswers.front();
+    ConfirmAnswers.pop_front();
+    return yes;
+}
+
 std::optional<QString> ScriptedServices::Answer(const FileDialogSpec& dialog)
 {
     FileDialogs.push_back(dialog);

@@ -34,6 +34,9 @@ class ScriptedServices : public Services {
     std::deque<std::optional<QString>> FileAnswers;
     std::vector<FileDialogSpec> FileDialogs;
     std::vector<Shown> Messages;
+    // Questions: answered from the queue (an empty queue answers yes) and recorded.
+    std::deque<bool> ConfirmAnswers;
+    std::vector<QString> Questions;
     std::vector<HelpRequest> HelpRequests;
     bool Busy = false;
     int BusyChanges = 0;
@@ -51,6 +54,7 @@ class ScriptedServices : public Services {
     std::function<void()> WhileOpen;
 
     void Message(QWidget*, const QString& title, const QString& text) override;
+    bool Confirm(QWidget*, const QString& title, const QString& question) override;
     std::optional<QString> OpenFile(QWidget*, const FileDialogSpec& dialog) override;
     std::optional<QString> SaveFile(QWidget*, const FileDialogSpec& dialog) override;
     bool Print(QWidget*, const PrintRender& render) override;

@@ -43,6 +43,8 @@ class Services {
     virtual ~Services() = default;
 
     virtual void Message(QWidget* parent, const QString& title, const QString& text) = 0;
+    // A question answered yes or no; true for yes.
+    virtual bool Confirm(QWidget* parent, const QString& title, const QString& question) = 0;
     // The chosen path, or nothing when the user cancels.
     virtual std::optional<QString> OpenFile(QWidget* parent, const FileDialogSpec& dialog) = 0;
     virtual std::optional<QString> SaveFile(QWidget* parent, const FileDialogSpec& dialog) = 0;

@@ -19,6 +19,16 @@ class EventLatch {
         faulted_ = false;
     }
 
+    // The work of a command of the window (a file opened or saved), which always runs: when it
+    // faults, the activation that closing the message box brings is skipped all the same, so
+    // one command gives one message.
+    template <class Work> void RunAlways(const Work& work)
+    {
+        faulted_ = true;
+        work();
+        faulted_ = false;
+    }
+
   private:
     bool faulted_ = false;
 };

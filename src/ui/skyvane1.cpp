@@ -448,10 +448,11 @@ void TForm1::Save1Click()
     r.Kmh = UpDown6->Position();
     r.Rpm = UpDown7->Position();
     const auto path = platform().SaveFile(window(), {SaveFilter, "pd", SaveFileName});
-    if (!path)
+    if (!path || !knownFile_.MayReplace(platform(), *path))
         return;
     SaveFileName = *path;
     WritePropellerFile(path->toStdString(), r);
+    knownFile_.Remember(*path);
     OpenFileName = *path;
 }
 
@@ -461,6 +462,7 @@ void TForm1::Open1Click()
     if (!path)
         return;
     OpenFileName = *path;
+    knownFile_.Remember(*path);
     const PropellerRecord r = ReadPropellerFile(path->toStdString()); // all or nothing
     SaveFileName = *path;
 

@@ -5,6 +5,7 @@
 #include "Model.h"
 #include "core/Maths.h"
 #include "platform/Form.h"
+#include "ui/KnownFile.h"
 #include "ui/Windows.h"
 
 #include <QString>
@@ -139,6 +140,7 @@ class TForm1 : public platform::Form {
     Model& model_;
     PropellerState& p_;
     Windows& windows_;
+    KnownFile knownFile_; // the propeller file last opened or saved
 };
 
 } // namespace skyvane::ui

@@ -15,6 +15,8 @@
 #include <map>
 #include <sstream>
 
+#include <sys/stat.h>
+
 using namespace skyvane;
 using namespace skyvane::cli;
 
@@ -129,10 +131,11 @@ TEST(Cli, FaultsAndBadTextsEndInOneLineAndStatusTwo)
         const char* says;
     } cases[] = {
         {{"solve", "--gear", "1e300:1", "--no-load-current", "-1e9", "--armature", "-0.14"},
-         "Floating point overflow"},
-        {{"solve", "--gear", "1e308:1e-308"}, "Floating point overflow"},
+         "--gear: 1e300:1 is not within"},
+        {{"solve", "--gear", "1e308:1e-308"}, "--gear: 1e308:1e-308 is not within"},
         {{"solve", "--emf", "99999999999"}, "no-load speed of 206499999997588 RPM"},
-        {{"solve", "--no-load-current", "-1e9", "--gear", "1:1000000"}, "no-load speed"},
+        {{"solve", "--no-load-current", "-1e9", "--gear", "1:1000000"},
+         "--no-load-current: the no-load current -1e+09 must not be negative"},
         {{"sweep", "--emf", "1e20"}, "no-load speed"},
         {{"motor", "--rpm", "1e309"}, "--rpm: '1e309' is not a valid floating point value"},
         {{"solve", "--gear", "1:2:3"}, "--gear: '1:2:3' must be P:M"},
@@ -207,7 +210,7 @@ TEST(Cli, MotorAndSolve)
     EXPECT_DOUBLE_EQ(std::stod(geared.at("prop_rps")), std::stod(geared.at("motor_rpm")) / 120);
 
     std::ostringstream out;
-    EXPECT_THROW(skyvane::cli::Run({"motor", "--armature", "0"}, out), ArithmeticFault);
+    EXPECT_THROW(skyvane::cli::Run({"motor", "--armature", "0"}, out), ArgumentError);
 }
 
 TEST(Cli, SweepCsvEndsWithTheSampleThatStoppedIt)
@@ -266,4 +269,94 @@ TEST(Cli, FilesFeedTheCommandsAndShowPrintsThem)
     EXPECT_THROW(skyvane::cli::Run({"show", TempPath("notes.txt")}, out), ArgumentError);
     for (const auto& f : {pd, md, shortFile})
         std::filesystem::remove(f);
+}
+
+// A named pipe named anywhere a file is read ends the command at once with one line, as the
+// windows refuse it: nothing waits for a writer that never comes.
+TEST(Cli, ANamedPipeIsRefusedWhereverAFileIsRead)
+{
+    const std::string pipe = TempPath("pipe.pd");
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const std::string says =
+        "skyvane-cli: Cannot open file '" + pipe + "': it is a named pipe, not a regular file\n";
+    const std::vector<std::string> commands[] = {
+        {"show", pipe},
+        {"prop", "--prop-file", pipe},
+        {"solve", "--motor-file", pipe},
+        {"prop", "--model", "momentum", "--geometry", pipe},
+        {"compare", "--measured", pipe},
+    };
+    for (const auto& args : commands) {
+        std::ostringstream out, err;
+        EXPECT_EQ(Main(args, out, err), 2) << args[1];
+        EXPECT_EQ(err.str(), says) << args[1];
+        EXPECT_EQ(out.str(), "");
+    }
+    std::filesystem::remove(pipe);
+}
+
+// What makes the motor model meaningless is refused before anything is computed, naming the
+// option (or the motor file) that set it: no division by zero or overflow comes to say it later.
+TEST(Cli, InputsThatMakeTheModelMeaninglessNameTheirOption)
+{
+    const std::string zeros = TempPath("zeros.md");
+    std::ofstream(zeros, std::ios::binary) << std::string(54, '\0');
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"solve", "--kv", "0"}, "--kv: the RPM per volt 0 must be above 0"},
+        {{"motor", "--kv", "-5"}, "--kv: the RPM per volt -5 must be above 0"},
+        {{"sweep", "--emf", "0"}, "--emf: the battery voltage 0 must be above 0 V"},
+        {{"solve", "--gear", "1e308:1"}, "--gear: 1e308:1 is not within 1:1000000 to 1000000:1"},
+        {{"solve", "--gear", "1:2e6"}, "--gear: 1:2e6 is not within 1:1000000 to 1000000:1"},
+        {{"motor", "--stall-current", "1.2"},
+         "--stall-current: the stall current 1.2 must be above the no-load current of 1.2 A "
+         "(--no-load-current)"},
+        {{"motor", "--no-load-current", "-1"},
+         "--no-load-current: the no-load current -1 must not be negative"},
+        {{"solve", "--armature", "-0.14"},
+         "--armature: the armature resistance -0.14 must not be negative"},
+        {{"solve", "--circuit", "-1"}, "--circuit: the circuit resistance -1 must not be negative"},
+        {{"motor", "--armature", "0"},
+         "--armature: the armature resistance 0 leaves no resistance at all with the circuit's 0 "
+         "ohm (--circuit): nothing would limit the current"},
+        {{"solve", "--motor-file", zeros},
+         "--motor-file '" + zeros + "': the RPM per volt 0 must be above 0"},
+        // A later option takes over from the file, and the message follows it.
+        {{"solve", "--motor-file", zeros, "--kv", "1000", "--emf", "-3"},
+         "--emf: the battery voltage -3 must be above 0 V"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(Main(c.args, out, err), 2) << c.says;
+        EXPECT_EQ(err.str(), "skyvane-cli: " + c.says + "\n");
+        EXPECT_EQ(out.str(), "");
+    }
+    // The limits themselves are meaningful.
+    EXPECT_NE(RunCli({"solve", "--gear", "1:1000000"}), "");
+    EXPECT_NE(RunCli({"motor", "--armature", "0", "--circuit", "0.1"}), "");
+    std::filesystem::remove(zeros);
+}
+
+// An arithmetic fault that remains says where it arose: the motor model at its speed, the solver
+// at its air speed, the sweep at the speed of the sample.
+TEST(Cli, AFaultThatRemainsSaysWhereItArose)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string says;
+    } cases[] = {
+        {{"motor", "--emf", "1e308"}, "motor model at 14000 RPM: Floating point overflow"},
+        {{"solve", "--emf", "1e308", "--kmh", "40"}, "solver at 40 km/h: Floating point overflow"},
+        {{"sweep", "--emf", "1e20"},
+         "sweep at 1 km/h: The motor's no-load speed of 2.065E23 RPM is beyond the 100000000 RPM "
+         "the operating point search can reach"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out, err;
+        EXPECT_EQ(Main(c.args, out, err), 2) << c.says;
+        EXPECT_EQ(err.str(), "skyvane-cli: " + c.says + "\n");
+    }
 }

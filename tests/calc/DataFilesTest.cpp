@@ -1,12 +1,21 @@
 #include "core/Faults.h"
 #include "files/DataFiles.h"
+#include "files/TextFile.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <regex>
+#include <thread>
 
+#include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace skyvane;
@@ -110,6 +119,63 @@ TEST_F(DataFiles, ShortOrMissingFilesChangeNothingAndNameTheFile)
     EXPECT_THROW(ReadMotorFile(dir.string()), FileError); // a folder is no file
 }
 
+// A named pipe would keep the reader waiting for a writer and a device never ends: every name
+// that is not a regular file is refused at once, with what it is, before anything is read.
+TEST_F(DataFiles, OnlyRegularFilesAreRead)
+{
+    ASSERT_EQ(::mkfifo(Path("pipe.md").c_str(), 0600), 0);
+    fs::create_symlink("pipe.md", dir / "to-pipe.md");
+    fs::create_directory(dir / "folder.md");
+    const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = Path("socket.md");
+    ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+    socketPath.copy(address.sun_path, socketPath.size());
+    ASSERT_EQ(::bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    // Were a read to wait on the pipe after all, this lets it go after a while, and the time
+    // taken tells.
+    std::atomic<bool> done{false};
+    std::thread rescue([&done, pipe = Path("pipe.md")] {
+        for (int waited = 0; waited < 300 && !done; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+
+    const struct {
+        std::string path;
+        const char* kind;
+    } cases[] = {
+        {Path("pipe.md"), "a named pipe"}, {Path("to-pipe.md"), "a named pipe"},
+        {Path("folder.md"), "a folder"},   {socketPath, "a socket"},
+        {"/dev/zero", "a device"},         {"/dev/null", "a device"},
+    };
+    const std::function<void(const std::string&)> readers[] = {
+        [](const std::string& f) { ReadPropellerFile(f); },
+        [](const std::string& f) { ReadMotorFile(f); },
+        [](const std::string& f) { ReadBatteryFile(f); },
+        [](const std::string& f) { ReadTextFile(f); },
+    };
+    for (const auto& c : cases) {
+        for (const auto& read : readers) {
+            const auto start = std::chrono::steady_clock::now();
+            try {
+                read(c.path);
+                ADD_FAILURE() << c.path << " was read";
+            } catch (const FileError& e) {
+                EXPECT_EQ(std::string(e.what()), "Cannot open file '" + c.path + "': it is " +
+                                                     c.kind + ", not a regular file");
+            }
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1)) << c.path;
+        }
+    }
+    done = true;
+    rescue.join();
+    ::close(listening);
+}
+
 TEST_F(DataFiles, SurplusBytesAndFilesOfAnotherKind)
 {
     Bytes propeller = EncodePropeller(PropellerRecord{});
@@ -150,6 +216,120 @@ TEST_F(DataFiles, FailedSaveKeepsThePreviousFile)
     huge.NoLoadRpm = 1e300;
     EXPECT_THROW(WriteMotorFile(Path("keep.md"), huge), ArithmeticFault);
     EXPECT_EQ(ReadRaw("keep.md"), Bytes(54, 0x81));
+}
+
+// The temporary file has a short name of its own: a name as long as the system allows saves, and
+// whatever a cut-off save left behind is in nobody's way.
+TEST_F(DataFiles, SaveKeepsLongNamesAndIgnoresLeftovers)
+{
+    const std::string longName = std::string(252, 'p') + ".pd"; // 255 bytes, the longest
+    WriteRaw(longName, Bytes(48, 0));
+    PropellerRecord r;
+    r.Blades = 4;
+    WritePropellerFile(Path(longName), r);
+    EXPECT_EQ(ReadPropellerFile(Path(longName)).Blades, 4);
+
+    fs::create_directory(dir / "b.pd.saving~"); // an older way of saving left these
+    WriteRaw("b.pd", Bytes(48, 0));
+    WritePropellerFile(Path("b.pd"), r);
+    EXPECT_EQ(ReadPropellerFile(Path("b.pd")).Blades, 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 3)
+        << "a temporary file was left behind";
+}
+
+// Every name of a file with hard links sees what was saved through one of them; a save that fails
+// half way leaves the old contents under every name, and no copy behind.
+TEST_F(DataFiles, HardLinkedFileIsWrittenInPlace)
+{
+    const Bytes old = EncodeBattery({6, 1.2, 0, 0});
+    WriteRaw("pack.bd", old);
+    fs::create_hard_link(dir / "pack.bd", dir / "spare.bd");
+    struct stat before {};
+    ASSERT_EQ(::stat(Path("pack.bd").c_str(), &before), 0);
+
+    for (std::size_t failAfter : {std::size_t{0}, std::size_t{10}}) {
+        try {
+            SaveFileSafely(Path("pack.bd"), EncodeBattery({8, 1.2, 0, 0}), {failAfter});
+            ADD_FAILURE() << "saved in full";
+        } catch (const FileError& e) {
+            EXPECT_EQ(std::string(e.what()), "Cannot write file '" + Path("pack.bd") +
+                                                 "': No space left on device; its previous "
+                                                 "contents are back");
+        }
+        EXPECT_EQ(ReadRaw("pack.bd"), old) << failAfter;
+        EXPECT_EQ(ReadRaw("spare.bd"), old) << failAfter;
+    }
+    WriteBatteryFile(Path("pack.bd"), {8, 1.2, 0, 0});
+    for (const char* name : {"pack.bd", "spare.bd"})
+        EXPECT_EQ(ReadBatteryFile(Path(name)).CellCount, 8) << name;
+    struct stat after {};
+    ASSERT_EQ(::stat(Path("spare.bd").c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_nlink, 2u);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 2)
+        << "a copy was left behind";
+}
+
+// A failed save says which file or folder stands in the way.
+TEST_F(DataFiles, SaveMessagesNameTheFileAtFault)
+{
+    fs::create_directory(dir / "folder.pd");
+    ASSERT_EQ(::mkfifo(Path("pipe.pd").c_str(), 0600), 0);
+    WriteRaw("full.pd", Bytes(48, 0));
+    const struct {
+        std::string path;
+        SaveFault fault;
+        std::string says; // a pattern
+    } cases[] = {
+        {Path("missing/x.pd"),
+         {},
+         "Cannot create a file in the folder '" + Path("missing") + "' to save '" +
+             Path("missing/x.pd") + "': No such file or directory"},
+        {Path("full.pd"),
+         {20},
+         "Cannot write file '" + Path(".sv") + "[A-Za-z0-9]{6}', the new contents of '" +
+             Path("full.pd") + "': No space left on device"},
+        {Path("folder.pd"),
+         {},
+         "Cannot write file '" + Path("folder.pd") + "': it is a folder, not a regular file"},
+        {Path("pipe.pd"),
+         {},
+         "Cannot write file '" + Path("pipe.pd") + "': it is a named pipe, not a regular file"},
+    };
+    for (const auto& c : cases) {
+        try {
+            SaveFileSafely(c.path, EncodePropeller({}), c.fault);
+            ADD_FAILURE() << c.path << " was saved";
+        } catch (const FileError& e) {
+            EXPECT_TRUE(std::regex_match(std::string(e.what()), std::regex(c.says))) << e.what();
+        }
+    }
+    EXPECT_TRUE(fs::is_fifo(dir / "pipe.pd"));
+    EXPECT_TRUE(fs::is_directory(dir / "folder.pd"));
+    EXPECT_EQ(ReadRaw("full.pd"), Bytes(48, 0));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}), 3);
+}
+
+// A stamp tells a file that another program rewrote or replaced from the one last seen, by what
+// it holds: however quickly after one another the writes came.
+TEST_F(DataFiles, StampChangesWhenTheContentsChange)
+{
+    EXPECT_FALSE(StampOf(Path("none.md")));
+    fs::create_directory(dir / "folder.md");
+    EXPECT_FALSE(StampOf(Path("folder.md")));
+    WriteRaw("m.md", Bytes(54, 0x81));
+    const auto first = StampOf(Path("m.md"));
+    ASSERT_TRUE(first);
+    WriteRaw("m.md", Bytes(54, 0x81)); // the same bytes again: nothing would be lost
+    EXPECT_EQ(*StampOf(Path("m.md")), *first);
+    Bytes other(54, 0x81);
+    other[20] = 0x82;
+    WriteRaw("m.md", other); // rewritten at once, one byte different
+    const auto rewritten = StampOf(Path("m.md"));
+    EXPECT_NE(*rewritten, *first);
+    WriteRaw("other.md", Bytes(54, 0x80));
+    fs::rename(dir / "other.md", dir / "m.md"); // replaced by another file of the same size
+    EXPECT_NE(*StampOf(Path("m.md")), *rewritten);
 }
 
 TEST_F(DataFiles, SaveThroughSymbolicLinksWritesTheirTarget)

@@ -354,31 +354,30 @@ TEST_F(EnduranceWindow, MotorWindowEntriesWorkAtTheThrottle)
     EXPECT_TRUE(services.Messages.empty());
 }
 
-TEST_F(EnduranceWindow, ACurrentTheBatteryCannotDriveStopsAtTheNoLoadCurrent)
+// Below some throttle the controller lets the motor held still draw less than its no-load
+// current: the current box's two limits cross, as they do at full throttle behind a weak battery.
+// The upper limit holds, the motor stands, and the window says why, in words of the throttle.
+TEST_F(EnduranceWindow, AThrottleTooLowForTheNoLoadCurrentSettlesAndSaysSo)
 {
-    // The current's two limits cross when the current of the motor held still is below the
-    // no-load current. At full throttle: 1.2 V behind 0.14 + 1.5 ohm gives 0.73 A, below 1.2 A.
-    // Each limit would write its value over the other's without end.
-    OpenBattery();
-    Activate(motor->window());
-    Paste(MotorBox("Edit8"), "1.2");
-    Activate(battery->window());
-    Paste(BatteryBox("Edit7"), "1.5"); // which writes the motor's current
-    EXPECT_LT(StillCurrent(*m, *c, 1.0), m->NoLoadCurrent);
-    EXPECT_EQ(m->OperatingCurrent, 1.2);
-    Activate(motor->window());
-    Paste(MotorBox("Edit10"), "5");
-    EXPECT_EQ(m->OperatingCurrent, 1.2);
-    EXPECT_TRUE(services.Messages.empty());
-
-    // At 2 % throttle on the start-up battery (0.144 V before the controller's share of the
-    // drop) the same.
-    Restart();
     OpenEndurance();
+    // 2 % of 7.2 V is 0.144 V, over 0.14 + 0.02^2 x 0 ohm: 1.0286 A at most, below 1.2 A.
     Paste(Box("Edit1"), "2");
     Activate(motor->window());
+    QLabel* weak = Find<QLabel>(motor->window(), "WeakBattery");
+    EXPECT_TRUE(weak->isVisible());
+    EXPECT_EQ(weak->text(), "At this throttle the motor cannot draw its no-load current.");
+    QStringList seen;
+    QObject::connect(MotorBox("Edit10"), &QLineEdit::textChanged,
+                     [&seen](const QString& text) { seen << text; });
     Paste(MotorBox("Edit10"), "5");
-    EXPECT_EQ(m->OperatingCurrent, 1.2);
+    EXPECT_EQ(seen.count("1.0286"), 1);
+    EXPECT_EQ(m->OperatingCurrent, m->NoLoadCurrent);
     EXPECT_EQ(MotorText("Edit10"), "1.2");
+    EXPECT_LT(m->OperatingRpm, 0);
+    EXPECT_TRUE(services.Messages.empty());
+    // Full throttle drives it: the note goes.
+    Activate(endurance->window());
+    Paste(Box("Edit1"), "100");
+    EXPECT_FALSE(weak->isVisible());
     EXPECT_TRUE(services.Messages.empty());
 }

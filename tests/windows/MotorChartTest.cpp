@@ -4,6 +4,8 @@
 #include "ChartChecks.h"
 #include "core/Checked.h"
 
+#include <QElapsedTimer>
+
 using namespace skyvane;
 using namespace skyvane::testing;
 
@@ -210,6 +212,27 @@ TEST_F(MotorChart, NothingToCoverDrawsTheFrameAloneWithoutFault)
     EXPECT_EQ(CountOf(axes, Black, QRect(41, 358, 400, 1)), 400); // the bottom axis
     EXPECT_EQ(CountOf(axes, Black), 750);                         // and nothing else
     EXPECT_TRUE(Blank(Plot()->Picture()));
+}
+
+// Above a million the maximum is the value itself with ticks of a million: a battery of 1e9 V
+// gives axes of far more ticks than pixels. Only the last of the ticks that share a pixel is
+// drawn, so the chart opens at once (it once took many seconds).
+TEST_F(MotorChart, AnAxisOfAMillionTicksIsDrawnAtOnce)
+{
+    OpenMotor();
+    m->BatteryEmf = 1e9;
+    const QElapsedTimer clock = [] {
+        QElapsedTimer started;
+        started.start();
+        return started;
+    }();
+    Find<QAction>(motor->window(), "MotorGraph1")->trigger();
+    QApplication::processEvents();
+    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_TRUE(services.Messages.empty());
+    EXPECT_DOUBLE_EQ(motorChart->SpeedAxis.Tick, 1e6);
+    EXPECT_DOUBLE_EQ(motorChart->SpeedAxis.Maximum, 1e9 * 2065);
+    EXPECT_FALSE(Blank(Axes()->Picture()));
 }
 
 TEST_F(MotorChart, AFaultIsShownOnceNotBoxAfterBox)

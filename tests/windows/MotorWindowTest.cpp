@@ -5,10 +5,15 @@
 #include "platform/Help.h"
 #include "ui/matching/Gearing.h"
 
+#include <QFileInfo>
+#include <QLabel>
+
 #include <functional>
 #include <set>
 #include <utility>
 #include <vector>
+
+#include <sys/stat.h>
 
 using namespace skyvane;
 using namespace skyvane::testing;
@@ -126,6 +131,70 @@ TEST_F(MotorWindow, CurrentAboveTheStalledMotorsIsLimitedThenShownToOneDecimal)
     // Taken back as 51.4 A: the speed at which the motor draws it, 2065 * (7.2 - 51.4 * 0.14).
     EXPECT_EQ(MotorText("Edit9"), "8");
     EXPECT_NEAR(m->OperatingCurrent, 51.4, 1e-9);
+}
+
+// No current lies between the no-load current and what the battery drives through the
+// resistances: the two limits of the current box would undo each other for ever. The battery's
+// limit holds, the motor stands, and the window says why.
+TEST_F(MotorWindow, ABatteryThatCannotDriveTheNoLoadCurrentSettlesAndSaysSo)
+{
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        const char* limit; // the battery's limit, which reached the current box on the way
+    } cases[] = {
+        // 59 A no-load current, typed key by key, with 7.2 V over 0.14 ohm: 51.43 A at most.
+        {"no-load current typed", [this] { TypeInto(MotorBox("Edit1"), "59"); }, "51.4286"},
+        // 10 ohm of wires and controller leave 0.71 A, less than the motor's 1.2 A unloaded.
+        {"wires, then a current",
+         [this] {
+             Find<QAction>(motor->window(), "Resistance1")->trigger();
+             TypeInto(BatteryBox("Edit4"), "10");
+             Activate(motor->window());
+             TypeInto(MotorBox("Edit10"), "5");
+         },
+         "0.7101"},
+    };
+    QLabel* weak = nullptr;
+    QStringList seen;
+    for (const auto& t : cases) {
+        Restart();
+        OpenMotor();
+        weak = Find<QLabel>(motor->window(), "WeakBattery");
+        EXPECT_FALSE(weak->isVisible());
+        seen.clear();
+        QObject::connect(MotorBox("Edit10"), &QLineEdit::textChanged,
+                         [&seen](const QString& text) { seen << text; });
+        t.act();
+        EXPECT_TRUE(services.Messages.empty()) << t.what;
+        EXPECT_EQ(seen.count(t.limit), 1) << t.what;
+        EXPECT_TRUE(weak->isVisible()) << t.what;
+        EXPECT_EQ(weak->text(), "The battery cannot drive the motor's no-load current.");
+        // Unloaded, the motor takes its no-load current, which the battery cannot give.
+        EXPECT_EQ(m->OperatingCurrent, m->NoLoadCurrent) << t.what;
+        EXPECT_EQ(MotorText("Edit10"), QString::number(m->NoLoadCurrent)) << t.what;
+        EXPECT_LT(m->OperatingRpm, 0) << t.what;
+    }
+    // A voltage that drives the no-load current puts the window right: 20 V over 10.14 ohm.
+    Paste(MotorBox("Edit8"), "20");
+    EXPECT_FALSE(weak->isVisible());
+    EXPECT_TRUE(services.Messages.empty());
+}
+
+// A motor file may hold a stall current below the no-load current; no speed then lies between
+// the two limits of the speed box, and the no-load limit alone holds.
+TEST_F(MotorWindow, SpeedSettlesWhenTheStallCurrentIsBelowTheNoLoadCurrent)
+{
+    OpenMotor();
+    MotorRecord r = MotorRecordOf(*m, *c);
+    r.StallCurrent = 1;
+    services.FileAnswers.push_back(WriteBytes("odd.md", EncodeMotor(r)));
+    Find<QAction>(motor->window(), "Open1")->trigger();
+    ASSERT_EQ(m->StallCurrent, 1);
+    Paste(MotorBox("Edit9"), "20000"); // above the no-load speed
+    EXPECT_TRUE(services.Messages.empty());
+    EXPECT_EQ(MotorText("Edit9"), "14521"); // trunc(2065 * (7.2 - 1.2 * 0.14))
+    EXPECT_EQ(m->OperatingRpm, 14521);
 }
 
 TEST_F(MotorWindow, ArrowsWriteTheirBoxes)
@@ -337,6 +406,105 @@ TEST_F(MotorWindow, ShortFileChangesNothingAndCancelStillRecalculates)
     EXPECT_EQ(app->Platform.ActiveForm(), main);
     EXPECT_EQ(MotorText("Edit8"), "9.6");
     EXPECT_NEAR(m->OperatingCurrent, (9.6 - 14000 / 2065.0) / 0.14, 1e-9);
+}
+
+// What is not a regular file is refused at once with one message, in each window that opens
+// files, and nothing changes: no wait on a named pipe, no endless device read as records.
+TEST_F(MotorWindow, OpenRefusesWhatIsNoRegularFileWithOneMessage)
+{
+    const QString pipe = dir.filePath("pipe.md");
+    ASSERT_EQ(::mkfifo(pipe.toLocal8Bit().constData(), 0600), 0);
+    const struct {
+        QString path;
+        const char* kind;
+    } names[] = {{pipe, "a named pipe"}, {"/dev/zero", "a device"}, {dir.path(), "a folder"}};
+    for (const auto& name : names) {
+        Restart();
+        OpenBattery();
+        const MotorRecord motorBefore = MotorRecordOf(*m, *c);
+        const double cellVoltage = c->CellVoltage;
+        const int blades = main->UpDown1->Position();
+        for (platform::Form* form :
+             {static_cast<platform::Form*>(main), static_cast<platform::Form*>(motor),
+              static_cast<platform::Form*>(battery)}) {
+            services.Messages.clear();
+            Activate(form->window());
+            services.FileAnswers.push_back(name.path);
+            Find<QAction>(form->window(), "Open1")->trigger();
+            QApplication::processEvents(); // the window active again after the message
+            ASSERT_EQ(services.Messages.size(), 1u) << name.kind;
+            EXPECT_EQ(services.Messages[0].Text,
+                      QString("Cannot open file '%1': it is %2, not a regular file")
+                          .arg(name.path, name.kind));
+        }
+        const MotorRecord motorAfter = MotorRecordOf(*m, *c);
+        EXPECT_EQ(EncodeMotor(motorAfter), EncodeMotor(motorBefore)) << name.kind;
+        EXPECT_EQ(c->CellVoltage, cellVoltage);
+        EXPECT_EQ(main->UpDown1->Position(), blades);
+    }
+}
+
+// A motor file of zeros is a file of the right length whose values fault: one Open, one message,
+// also when the window is activated again as the message box closes.
+TEST_F(MotorWindow, AFileThatFaultsGivesOneMessageForOneOpen)
+{
+    OpenMotor();
+    services.FileAnswers.push_back(WriteBytes("zeros.md", Bytes(MotorFileSize, 0)));
+    Find<QAction>(motor->window(), "Open1")->trigger();
+    QApplication::processEvents();
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, "Invalid floating point operation");
+    // The next visit recalculates again, and says so again.
+    Activate(main->window());
+    Activate(motor->window());
+    EXPECT_EQ(services.Messages.size(), 2u);
+}
+
+// Saving over a file that another program rewrote or replaced since this window opened or saved
+// it asks first; No leaves the other program's file alone. In each window with files.
+TEST_F(MotorWindow, SavingOverAFileChangedOnDiskAsksFirst)
+{
+    OpenBattery();
+    const Bytes theirs(60, 0x42); // what another program put there
+    for (platform::Form* form :
+         {static_cast<platform::Form*>(main), static_cast<platform::Form*>(motor),
+          static_cast<platform::Form*>(battery)}) {
+        const QString path = dir.filePath(form->window()->objectName() + ".dat");
+        auto save = [&](std::optional<bool> answer) {
+            services.Questions.clear();
+            if (answer)
+                services.ConfirmAnswers.push_back(*answer);
+            services.FileAnswers.push_back(path);
+            Activate(form->window());
+            Find<QAction>(form->window(), "Save1")->trigger();
+        };
+        save(std::nullopt); // a new file: nothing to ask
+        EXPECT_TRUE(services.Questions.empty());
+        save(std::nullopt); // saved here, unchanged since
+        EXPECT_TRUE(services.Questions.empty());
+
+        // Replaced by another program's file: No keeps it.
+        WriteBytes("theirs.tmp", theirs);
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QFile::rename(dir.filePath("theirs.tmp"), path));
+        save(false);
+        ASSERT_EQ(services.Questions.size(), 1u);
+        EXPECT_EQ(services.Questions[0], path + " has changed on disk since it was opened or "
+                                                "saved here.\nDo you want to replace it?");
+        EXPECT_EQ(ReadFileHead(path.toStdString(), theirs.size()), theirs);
+        // Still changed: asked again, and Yes saves.
+        save(true);
+        EXPECT_EQ(services.Questions.size(), 1u);
+        EXPECT_NE(QFileInfo(path).size(), qint64(theirs.size()));
+
+        // Opened here, then rewritten in place by another program.
+        services.FileAnswers.push_back(path);
+        Find<QAction>(form->window(), "Open1")->trigger();
+        WriteBytes(form->window()->objectName() + ".dat", theirs);
+        save(false);
+        EXPECT_EQ(services.Questions.size(), 1u) << form->window()->objectName().toStdString();
+        EXPECT_TRUE(services.Messages.empty());
+    }
 }
 
 TEST_F(MotorWindow, SwitchingBackToTheMainWindowRecalculatesThePropeller)

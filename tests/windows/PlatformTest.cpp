@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QWindow>
 
 #include <string>
 #include <vector>
@@ -329,6 +330,70 @@ TEST_F(PlatformTest, FaultIsCaughtOnceAtTheOutermostHandler)
     form.other->OnChange = nullptr;
     TypeInto(form.edit->widget(), "2");
     EXPECT_TRUE(after);
+}
+
+// Two boxes whose handlers set each other, each to the text the other undoes: left alone the
+// chain would nest until the stack ran out. The net stops it with one message, and both boxes work
+// again afterwards.
+TEST_F(PlatformTest, HandlersThatKeepSettingEachOtherAreStoppedWithAMessage)
+{
+    int runs = 0;
+    form.edit->OnChange = [&] {
+        ++runs;
+        form.other->SetText(form.edit->Text() == "1" ? "low" : "high");
+    };
+    form.other->OnChange = [&] { form.edit->SetText(form.other->Text() == "low" ? "2" : "1"); };
+    Activate(form.window());
+    TypeInto(form.edit->widget(), "1");
+    EXPECT_EQ(runs, ChangeDepthLimit); // the typed run and the ones nested inside it
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text,
+              "The box Edit of the window \"Test\" kept changing itself; the change was stopped "
+              "after 64 rounds.");
+    EXPECT_FALSE(platform.InsideHandler());
+
+    // A chain that settles within the limit runs whole, again and again.
+    int settling = 0;
+    form.other->OnChange = nullptr;
+    form.edit->OnChange = [&] {
+        ++settling;
+        const int value = form.edit->Text().toInt();
+        if (value < 40)
+            form.edit->SetText(QString::number(value + 1)); // 39 runs inside the typed one
+    };
+    for (int round = 0; round < 3; ++round) {
+        settling = 0;
+        TypeInto(form.edit->widget(), "1");
+        EXPECT_EQ(settling, 40);
+        EXPECT_EQ(form.edit->Text(), "40");
+    }
+    EXPECT_EQ(services.Messages.size(), 1u);
+}
+
+// A window whose showing handler faults, shown from inside a handler: the fault does not pass
+// through Qt's showing, which would leave the window marked shown but never on the screen. Qt
+// finishes, and the fault then abandons the handler that showed the window.
+TEST_F(PlatformTest, AFaultWhileQtShowsAWindowWaitsUntilQtHasFinished)
+{
+    struct FaultingShow : Form {
+        explicit FaultingShow(Platform& p) : Form(p, "Faulting", "Faulting", QSize(100, 80), false)
+        {
+        }
+        void FormShow() override { throw ArithmeticFault("Invalid floating point operation"); }
+    } second(platform);
+    bool after = false;
+    form.edit->OnChange = [&] {
+        second.Show();
+        after = true;
+    };
+    Activate(form.window());
+    TypeInto(form.edit->widget(), "1");
+    EXPECT_FALSE(after);
+    ASSERT_EQ(services.Messages.size(), 1u);
+    EXPECT_EQ(services.Messages[0].Text, "Invalid floating point operation");
+    ASSERT_NE(second.window()->windowHandle(), nullptr);
+    EXPECT_TRUE(second.window()->windowHandle()->isVisible());
+    EXPECT_FALSE(platform.InsideHandler());
 }
 
 TEST_F(PlatformTest, AFaultIsShownOverTheProgramsActiveWindow)

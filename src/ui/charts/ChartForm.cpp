@@ -31,6 +31,15 @@ int LastTick(const ChartAxis& axis)
     return WholePixels(axis.Maximum / axis.Tick);
 }
 
+// Ticks less than a pixel apart land on one another, the later over the earlier: only the last
+// of those at one place is drawn. The picture is the same, and an axis of a million ticks (a
+// maximum far above a million, with ticks of a million) takes no longer to draw than one of ten.
+bool HiddenByNext(const ChartAxis& axis, const Scale& scale, int i, int last)
+{
+    return i < last &&
+           WholePixels(*scale * (i + 1) * axis.Tick) == WholePixels(*scale * i * axis.Tick);
+}
+
 } // namespace
 
 ChartAxis ScaledAxis(double cover)
@@ -70,7 +79,10 @@ void DrawBottomTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale&
 {
     if (!scale)
         return;
-    for (int i = 0; i <= LastTick(axis); ++i) {
+    const int last = LastTick(axis);
+    for (int i = 0; i <= last; ++i) {
+        if (HiddenByNext(axis, scale, i, last))
+            continue;
         const int p = WholePixels(*scale * i * axis.Tick);
         axes.MoveTo(PlotLeft + p, PlotTop);
         axes.LineTo(PlotLeft + p, H + PlotTop);
@@ -83,7 +95,10 @@ void DrawUprightTicks(platform::Canvas& axes, const ChartAxis& axis, const Scale
 {
     if (!scale)
         return;
-    for (int i = 0; i <= LastTick(axis); ++i) {
+    const int last = LastTick(axis);
+    for (int i = 0; i <= last; ++i) {
+        if (HiddenByNext(axis, scale, i, last))
+            continue;
         const int q = H - WholePixels(*scale * i * axis.Tick);
         const int row = q + PlotTop;
         const auto near = [row](int drawn) { return std::abs(drawn - row) <= 1; };

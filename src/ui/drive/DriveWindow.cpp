@@ -40,10 +40,11 @@ void DriveForm::SaveThroughDialog(const QString& filter, const QString& extensio
                                   const std::function<void(const std::string&)>& write)
 {
     const auto path = platform().SaveFile(window(), {filter, extension, SaveFileName});
-    if (!path)
+    if (!path || !knownFile_.MayReplace(platform(), *path))
         return;
     SaveFileName = *path;
     write(path->toStdString());
+    knownFile_.Remember(*path);
     OpenFileName = *path;
 }
 

@@ -6,6 +6,7 @@
 #include "Model.h"
 #include "core/NumberText.h"
 #include "platform/Form.h"
+#include "ui/KnownFile.h"
 #include "ui/Windows.h"
 
 #include <QPoint>
@@ -53,6 +54,7 @@ class DriveForm : public platform::Form {
         const std::optional<QString> path = ChooseOpenFile(filter, extension);
         if (!path)
             return std::nullopt;
+        knownFile_.Remember(*path);
         auto record = read(path->toStdString());
         SaveFileName = *path;
         return record;
@@ -62,7 +64,8 @@ class DriveForm : public platform::Form {
     std::optional<QString> ChooseOpenFile(const QString& filter, const QString& extension);
 
     // The save dialog, then `write` to the chosen file; after the write the open dialog starts
-    // at it.
+    // at it. A file that changed on disk since this window opened or saved it is replaced only
+    // when the person says so.
     void SaveThroughDialog(const QString& filter, const QString& extension,
                            const std::function<void(const std::string&)>& write);
 
@@ -74,6 +77,7 @@ class DriveForm : public platform::Form {
     Windows& windows_;
 
   private:
+    KnownFile knownFile_;
     const Model& model_;
 };
 

@@ -36,6 +36,11 @@ auto Refreshing(int& guard)
 
 } // namespace
 
+const QString TForm6::WeakBatteryText = "The battery cannot drive the motor's no-load current.";
+// Below full throttle it is the controller, not the battery, that keeps the current low.
+const QString TForm6::WeakThrottleText =
+    "At this throttle the motor cannot draw its no-load current.";
+
 // ---- Creation, showing, activation
 
 void TForm6::FormCreate()
@@ -105,6 +110,8 @@ void TForm6::MotorRecalculate()
     Edit6->SetNumber(CutToDecimals(m_.OperatingTorque, 5));
     Edit7->SetNumber(CutToDecimals(m_.OperatingInputPower, 3));
     Edit11->SetNumber(CutToDecimals(m_.OperatingEfficiency, 3));
+    WeakBattery->SetCaption(Throttle() == FullThrottle ? WeakBatteryText : WeakThrottleText);
+    WeakBattery->SetVisible(!DrivesNoLoadCurrent());
     // The gearing window follows the motor; it may write a new speed into Edit9, whose
     // recalculation comes back here.
     if (windows_.Gearing && windows_.Gearing->Visible())
@@ -133,6 +140,13 @@ double TForm6::CurrentAt(double rpm) const
 double TForm6::RpmAt(double current) const
 {
     return RpmAtCurrent(m_, c_, Throttle(), current);
+}
+
+bool TForm6::DrivesNoLoadCurrent() const
+{
+    const double t = Throttle();
+    const double R = c_.ArmatureResistance + t * t * c_.CircuitResistance;
+    return R == 0 || !(t * m_.BatteryEmf / R < m_.NoLoadCurrent);
 }
 
 double TForm6::WholeRpm() const
@@ -258,33 +272,34 @@ void TForm6::Edit8Change()
     MotorRecalculate();
 }
 
-// The operating speed, kept between the no-load speed and the speed at the stall current.
+// The operating speed, kept between the no-load speed and the speed at the stall current. A
+// stall current below the no-load current (a motor file can hold one) leaves no speed between
+// the two, and the two limits would undo each other for ever: the no-load limit alone holds then.
 void TForm6::Edit9Change()
 {
     if (!Accepts(*Edit9))
         return;
     if (CurrentAt(WholeRpm()) < m_.NoLoadCurrent)
         Edit9->SetNumber(Trunc(RpmAt(m_.NoLoadCurrent)));
-    if (CurrentAt(WholeRpm()) > m_.StallCurrent)
+    if (m_.StallCurrent >= m_.NoLoadCurrent && CurrentAt(WholeRpm()) > m_.StallCurrent)
         Edit9->SetNumber(Trunc(RpmAt(m_.StallCurrent)));
     m_.OperatingRpm = UpDown9->Position();
     MotorRecalculate();
 }
 
-// The operating current, keeping the battery voltage and moving the speed. The current lies
-// between the no-load current and that of the motor held still; when the battery cannot drive
-// even the no-load current through the motor held still, the motor does not turn, and the
-// no-load current stands (the two limits would otherwise write each other's value into the box
-// without end).
+// The operating current, keeping the battery voltage and moving the speed. When the battery
+// cannot drive even the no-load current through the resistances, no current lies between the two
+// limits, and each would undo the other for ever: the battery's limit alone holds then, the motor
+// stands still, and the window says why.
 void TForm6::Edit10Change()
 {
     if (!Accepts(*Edit10))
         return;
     const double R = LoopResistance(c_, Throttle());
-    if (Number(*Edit10) < m_.NoLoadCurrent)
+    if (Number(*Edit10) < m_.NoLoadCurrent && DrivesNoLoadCurrent())
         Edit10->SetNumber(RoundToDecimals(m_.NoLoadCurrent, 4));
     const double limit = StillCurrent(m_, c_, Throttle());
-    if (Number(*Edit10) > limit && limit >= m_.NoLoadCurrent)
+    if (Number(*Edit10) > limit)
         Edit10->SetNumber(RoundToDecimals(limit, 4));
     m_.OperatingCurrent = RoundToDecimals(Number(*Edit10), 2);
     const double backEmf = Finite(Throttle() * m_.BatteryEmf - m_.OperatingCurrent * R);
@@ -324,12 +339,12 @@ void TForm6::Open1Click()
     if (const auto r = OpenThroughDialog(OpenFilter, "md", ReadMotorFile))
         ApplyMotorRecord(*r, m_, c_); // as read: no clamps
     // Cancelling the dialog recalculates all the same.
-    MotorRecalculate();
+    eventLatch_.RunAlways([this] { MotorRecalculate(); });
 }
 
 void TForm6::Save1Click()
 {
-    MotorRecalculate();
+    eventLatch_.RunAlways([this] { MotorRecalculate(); });
     SaveThroughDialog(SaveFilter, "md", [this](const std::string& path) {
         WriteMotorFile(path, MotorRecordOf(m_, c_));
     });

@@ -62,6 +62,10 @@ class TForm6 : public DriveForm {
     platform::UpDown *UpDown1, *UpDown2, *UpDown3, *UpDown4, *UpDown5, *UpDown8, *UpDown9,
         *UpDown10;
     platform::Image *Image1, *Image2, *Image3, *Image4;
+    // Under the battery voltage while the battery cannot drive the motor's no-load current (or,
+    // below full throttle, the controller does not let it).
+    platform::Label* WeakBattery;
+    static const QString WeakBatteryText, WeakThrottleText;
     QAction *Gearing1, *Resistance1, *Calibrate1, *MotorGraph1, *PropMotor1, *Help2;
     QAction* Endurance1;
 
@@ -85,6 +89,9 @@ class TForm6 : public DriveForm {
     // The speed at which the motor draws a current at the throttle.
     double RpmAt(double current) const;
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
+    // Whether the battery drives at least the no-load current through the armature and circuit
+    // at the throttle t, t V / (Ra + t^2 Rc) >= I0; without any resistance it drives everything.
+    bool DrivesNoLoadCurrent() const;
     // The recalculation of a showing or activation; the one that closing a fault's message box
     // brings is skipped.
     EventLatch eventLatch_;

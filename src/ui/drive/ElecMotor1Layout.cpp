@@ -89,6 +89,10 @@ void TForm6::BuildBatteryPanel()
                   [this] { Edit8Change(); }, [this] { UpDown8Click(); })}});
     for (platform::Edit* box : {Edit8, Edit9, Edit10})
         box->SetBold();
+    WeakBattery = AddLabel(p, WeakBatteryText, 10, 47, 214, 26, "WeakBattery");
+    WeakBattery->SetWordWrap(true);
+    WeakBattery->SetFontColor(Qt::red);
+    WeakBattery->SetVisible(false);
 }
 
 void TForm6::BuildResultsPanel()
