@@ -112,7 +112,14 @@ TEST_F(EnduranceWindow, OpensFromTheMotorAndBatteryWindowsAtFullThrottle)
 TEST_F(EnduranceWindow, SeventyPercentAndA2200MahPack)
 {
     OpenEndurance();
-    Paste(Box("Edit1"), "70");
+    // Typed key by key: 7 %, then 70 %. The motor window keeps its current of about 3 A, as for
+    // a new battery voltage, and its speed moves to where the motor draws it at 70 %: about
+    // 2065 (5.04 - 3 x 0.14) = 9540 RPM. Kept at the speed instead, the first key's 7 % would
+    // have left the motor at its no-load speed there, 2065 (0.504 - 1.2 x 0.14) = 694 RPM.
+    TypeInto(Box("Edit1"), "70");
+    EXPECT_NEAR(m->OperatingCurrent, 3, 0.005);
+    EXPECT_NEAR(m->OperatingRpm, 9540, 2);
+    EXPECT_EQ(MotorText("Edit10"), "3");
     Paste(Box("Edit2"), "2200");
     EXPECT_TRUE(SameBits(app->Model.Throttle, 0.7));
     EXPECT_EQ(endurance->TrackBar1->Position(), 70);
@@ -131,6 +138,7 @@ TEST_F(EnduranceWindow, SeventyPercentAndA2200MahPack)
 
     // The motor window follows: its operating point is the motor at 70 %, and it says so.
     EXPECT_EQ(motor->window()->windowTitle(), "Electric Motor at 70 % throttle");
+    Activate(motor->window()); // recalculated at its whole speed
     MotorPoint expected;
     MotorAtRpm(*m, *c, 0.7, m->OperatingRpm, expected);
     EXPECT_TRUE(SameBits(m->OperatingCurrent, expected.Current));

@@ -267,9 +267,24 @@ void TForm6::Edit8Change()
         return;
     const double typed = Number(*Edit8);
     m_.BatteryEmf = typed < 1.2 ? 1.2 : typed;
+    KeepCurrentMoveSpeed();
+    MotorRecalculate();
+}
+
+void TForm6::KeepCurrentMoveSpeed()
+{
     const double atCurrent = RpmAt(m_.OperatingCurrent);
     m_.OperatingRpm = atCurrent > 0 ? atCurrent : RpmAt(m_.NoLoadCurrent);
-    MotorRecalculate();
+}
+
+// A new throttle is a new voltage for the motor: as for a new battery voltage, the operating
+// current stays and the speed moves. Kept at the speed instead, a throttle typed digit by digit
+// (7, then 70) would leave the motor at the no-load speed of the first digit's throttle.
+void TForm6::ThrottleChanged()
+{
+    KeepCurrentMoveSpeed();
+    if (Visible())
+        MotorRecalculate();
 }
 
 // The operating speed, kept between the no-load speed and the speed at the stall current. A

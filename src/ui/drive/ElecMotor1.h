@@ -25,6 +25,9 @@ class TForm6 : public DriveForm {
     void MotorRefresh();
     // Refreshes, runs the motor at its operating speed and shows the operating point.
     void MotorRecalculate();
+    // The Model's throttle has changed: the operating current stays, the speed moves to where
+    // the motor draws it at the new throttle, and a showing window recalculates.
+    void ThrottleChanged();
 
     void Edit1Change();
     void Edit2Change();
@@ -88,6 +91,9 @@ class TForm6 : public DriveForm {
     double CurrentAt(double rpm) const;
     // The speed at which the motor draws a current at the throttle.
     double RpmAt(double current) const;
+    // The operating speed where the motor draws the operating current, or the no-load speed when
+    // there is none above zero.
+    void KeepCurrentMoveSpeed();
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
     // Whether the battery drives at least the no-load current through the armature and circuit
     // at the throttle t, t V / (Ra + t^2 Rc) >= I0; without any resistance it drives everything.

@@ -81,10 +81,9 @@ void EnduranceWindow::TakeThrottle(double percent)
     ShowThrottleInCaptions();
     if (!Visible())
         return;
-    // The motor window follows as it does for any entry of its own, and the gearing window
+    // The motor window follows as it does for a new battery voltage, and the gearing window
     // through it.
-    if (windows_.Motor->Visible())
-        windows_.Motor->MotorRecalculate();
+    windows_.Motor->ThrottleChanged();
     EnduranceRecalculate();
     TForm9* chart = windows_.LinkedChart;
     if (chart->Visible()) {
