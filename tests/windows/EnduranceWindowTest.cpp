@@ -112,14 +112,18 @@ TEST_F(EnduranceWindow, OpensFromTheMotorAndBatteryWindowsAtFullThrottle)
 TEST_F(EnduranceWindow, SeventyPercentAndA2200MahPack)
 {
     OpenEndurance();
-    // Typed key by key: 7 %, then 70 %. The motor window keeps its current of about 3 A, as for
-    // a new battery voltage, and its speed moves to where the motor draws it at 70 %: about
-    // 2065 (5.04 - 3 x 0.14) = 9540 RPM. Kept at the speed instead, the first key's 7 % would
-    // have left the motor at its no-load speed there, 2065 (0.504 - 1.2 x 0.14) = 694 RPM.
+    // 10 A in the motor window at full throttle; then 70 % typed key by key, through 7 %. The
+    // motor window keeps its current, as for a new battery voltage, and its speed moves to where
+    // the motor draws 10 A at 70 %: 2065 (5.04 - 10 x 0.14) = 7516.6 RPM. At 7 % the motor cannot
+    // draw 10 A (0.504 V / 0.14 ohm = 3.6 A held still) and runs at its no-load speed there; the
+    // current kept is still the one before the throttle began to move.
+    Activate(motor->window());
+    Paste(MotorBox("Edit10"), "10");
+    Activate(endurance->window());
     TypeInto(Box("Edit1"), "70");
-    EXPECT_NEAR(m->OperatingCurrent, 3, 0.005);
-    EXPECT_NEAR(m->OperatingRpm, 9540, 2);
-    EXPECT_EQ(MotorText("Edit10"), "3");
+    EXPECT_NEAR(m->OperatingCurrent, 10, 0.005);
+    EXPECT_NEAR(m->OperatingRpm, 7517, 1);
+    EXPECT_EQ(MotorText("Edit10"), "10");
     Paste(Box("Edit2"), "2200");
     EXPECT_TRUE(SameBits(app->Model.Throttle, 0.7));
     EXPECT_EQ(endurance->TrackBar1->Position(), 70);

@@ -95,6 +95,8 @@ void TForm6::MotorRefresh()
 
 void TForm6::MotorRecalculate()
 {
+    if (!throttleMoving_)
+        throttleCurrent_.reset(); // an operating point of its own: the next throttle keeps it
     MotorRefresh();
     m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_, Throttle()));
     {
@@ -273,18 +275,29 @@ void TForm6::Edit8Change()
 
 void TForm6::KeepCurrentMoveSpeed()
 {
-    const double atCurrent = RpmAt(m_.OperatingCurrent);
+    KeepCurrentMoveSpeed(m_.OperatingCurrent);
+}
+
+void TForm6::KeepCurrentMoveSpeed(double current)
+{
+    const double atCurrent = RpmAt(current);
     m_.OperatingRpm = atCurrent > 0 ? atCurrent : RpmAt(m_.NoLoadCurrent);
 }
 
 // A new throttle is a new voltage for the motor: as for a new battery voltage, the operating
-// current stays and the speed moves. Kept at the speed instead, a throttle typed digit by digit
-// (7, then 70) would leave the motor at the no-load speed of the first digit's throttle.
+// current stays and the speed moves. The current kept is the one before the throttle began to
+// move, not the last one: a throttle typed digit by digit (8, then 80) passes through a throttle
+// at which the motor cannot draw it, which would otherwise leave the motor at the no-load current.
 void TForm6::ThrottleChanged()
 {
-    KeepCurrentMoveSpeed();
-    if (Visible())
-        MotorRecalculate();
+    if (!throttleCurrent_)
+        throttleCurrent_ = m_.OperatingCurrent;
+    KeepCurrentMoveSpeed(*throttleCurrent_);
+    if (!Visible())
+        return;
+    throttleMoving_ = true;
+    const ScopeExit moved([this] { throttleMoving_ = false; });
+    MotorRecalculate();
 }
 
 // The operating speed, kept between the no-load speed and the speed at the stall current. A

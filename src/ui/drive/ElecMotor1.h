@@ -7,6 +7,8 @@
 #include "ui/EventLatch.h"
 #include "ui/drive/DriveWindow.h"
 
+#include <optional>
+
 class QAction;
 
 namespace skyvane::ui {
@@ -94,6 +96,7 @@ class TForm6 : public DriveForm {
     // The operating speed where the motor draws the operating current, or the no-load speed when
     // there is none above zero.
     void KeepCurrentMoveSpeed();
+    void KeepCurrentMoveSpeed(double current);
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
     // Whether the battery drives at least the no-load current through the armature and circuit
     // at the throttle t, t V / (Ra + t^2 Rc) >= I0; without any resistance it drives everything.
@@ -101,6 +104,10 @@ class TForm6 : public DriveForm {
     // The recalculation of a showing or activation; the one that closing a fault's message box
     // brings is skipped.
     EventLatch eventLatch_;
+    // The operating current as the throttle began to move, until the motor's operating point is
+    // worked out for another reason; true while a throttle change recalculates.
+    std::optional<double> throttleCurrent_;
+    bool throttleMoving_ = false;
 };
 
 } // namespace skyvane::ui
