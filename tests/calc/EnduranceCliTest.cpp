@@ -2,6 +2,7 @@
 // those without the options, at part throttle those of the library, and the sweep's longest
 // flight and range are the ones its own printed samples give.
 
+#include "Common.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "cli/Output.h"
@@ -18,6 +19,7 @@
 #include <vector>
 
 using namespace skyvane;
+using namespace skyvane::testing;
 using namespace skyvane::cli;
 
 namespace {
@@ -38,25 +40,6 @@ Values Pairs(const std::string& line)
     for (std::sregex_iterator it(line.begin(), line.end(), pair), end; it != end; ++it)
         values[(*it)[1].str()] = (*it)[2].str();
     return values;
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The start-up propeller and motor, as the command line sets them up.
-Model StartModel()
-{
-    Model m;
-    StartUpPropeller(m.Propeller, PropellerSetup{});
-    m.Motor = StartMotorState();
-    m.Circuit = StartCircuitState();
-    return m;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // throttle the averaged controller worked by hand, and the longest flights of a sweep are those a
 // pass over its own samples finds.
 
+#include "Common.h"
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
@@ -21,16 +22,9 @@
 #include <vector>
 
 using namespace skyvane;
+using namespace skyvane::testing;
 
 namespace {
-
-::testing::AssertionResult Same(double expected, double actual)
-{
-    if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << FormatGeneral(expected) << " expected, " << FormatGeneral(actual) << " found";
-}
 
 // The motor fed by the battery straight through the circuit resistance, step by step as the
 // motor model has it without a controller, in plain arithmetic.
@@ -280,19 +274,6 @@ TEST(Pack, LongestFlightAndRangeOfSomeSamples)
     EXPECT_FALSE(LongestOf(pack, {}).Found);
     EXPECT_FALSE(LongestOf(pack, {{50, 0}}).Found);
 }
-
-namespace {
-
-Model StartModel()
-{
-    Model m;
-    StartUpPropeller(m.Propeller, PropellerSetup{});
-    m.Motor = StartMotorState();
-    m.Circuit = StartCircuitState();
-    return m;
-}
-
-} // namespace
 
 TEST(ThrottledSolve, BalancesTheMotorAtItsThrottle)
 {

@@ -1,5 +1,6 @@
 // The command line's choice of model, the measured blade, and compare.
 
+#include "Common.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "core/Faults.h"
@@ -13,6 +14,7 @@
 #include <sstream>
 
 using namespace skyvane;
+using skyvane::testing::Lines;
 
 namespace {
 
@@ -36,15 +38,6 @@ std::string JsonValue(const std::string& json, const std::string& key)
         return "missing";
     const auto start = at + key.size() + 4;
     return json.substr(start, json.find_first_of(",}", start) - start);
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 const std::vector<std::string> Apc = {
