@@ -94,8 +94,8 @@ bool Application::GrabWindows(const QString& folder)
         QApplication::processEvents();
         saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
     }
+    saved &= GrabEndurance(into); // before the drawings change the propeller's section
     saved &= GrabDrawings(into);
-    saved &= GrabEndurance(into);
     saved &= GrabMatching(into);
     platform::HelpViewer help;
     QString error;
