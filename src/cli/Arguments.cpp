@@ -188,7 +188,7 @@ std::string OptionArgument(const OptionSpec& s)
     case OptionKind::OnOff:
         return "on|off";
     case OptionKind::Number:
-        return "X";
+        return s.Argument.empty() ? "X" : s.Argument;
     case OptionKind::Text:
         return "FILE";
     case OptionKind::Ratio:

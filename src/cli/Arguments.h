@@ -27,6 +27,7 @@ struct OptionSpec {
     std::int64_t Min = 0;
     std::int64_t Max = 0;
     std::string Help;
+    std::string Argument{}; // what the help calls a Number's value ("PERCENT"); X when empty
 };
 
 struct ParsedOption {

@@ -3,6 +3,7 @@
 #include "cli/Arguments.h"
 #include "cli/Compare.h"
 #include "cli/Drive.h"
+#include "cli/Endurance.h"
 #include "cli/Manual.h"
 #include "cli/Output.h"
 #include "cli/Setup.h"
@@ -12,6 +13,7 @@
 #include "core/NumberText.h"
 #include "files/DataFiles.h"
 #include "matching/Linker.h"
+#include "matching/SweepFlights.h"
 
 #include <cmath>
 #include <sstream>
@@ -62,6 +64,7 @@ std::vector<OptionSpec> Join(std::vector<OptionSpec> a, const std::vector<Option
 struct Setup {
     PropellerArguments Propeller;
     DriveSetup Drive;
+    BatteryArguments Battery;
     bool Json = false;
 };
 
@@ -75,7 +78,7 @@ Setup ReadSetup(const std::vector<ParsedOption>& options)
             ApplyPropellerFile(setup.Propeller, o.Text);
         else if (o.Name == "--gear")
             setup.Drive.GearRatio = GearRatioOf(o);
-        else if (!ApplyPropellerOption(setup.Propeller, o))
+        else if (!ApplyPropellerOption(setup.Propeller, o) && !ApplyBatteryOption(setup.Battery, o))
             ApplyMotorOption(setup.Drive, o);
     }
     return setup;
@@ -119,6 +122,7 @@ std::vector<OptionSpec> MotorSpecs()
 {
     std::vector<OptionSpec> specs = MotorOptionSpecs();
     specs.insert(specs.begin(), {"--rpm", OptionKind::Number, 0, 0, "motor speed, RPM (14000)"});
+    specs.push_back(ThrottleOption);
     specs.push_back(JsonOption);
     return specs;
 }
@@ -128,6 +132,7 @@ int Motor(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 {
     const auto options = ParseOptions(args, specs, err);
     DriveSetup drive;
+    BatteryArguments battery;
     double rpm = 14000;
     bool json = false;
     for (const auto& o : options) {
@@ -135,14 +140,17 @@ int Motor(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             rpm = o.Number;
         else if (o.Name == "--json")
             json = true;
-        else
+        else if (!ApplyBatteryOption(battery, o))
             ApplyMotorOption(drive, o);
     }
     CheckDrive(drive);
     MotorPoint point;
     InStage([&] { return "motor model at " + ShortestText(rpm) + " RPM"; },
-            [&] { MotorAtRpm(drive.Motor, drive.Circuit, rpm, point); });
-    WriteMotorPoint(out, point, json);
+            [&] { MotorAtRpm(drive.Motor, drive.Circuit, battery.Throttle, rpm, point); });
+    Fields extra;
+    if (battery.Given)
+        extra = {BatteryFields(battery, point.Current, false, false).front()};
+    WriteMotorPoint(out, point, json, extra);
     return 0;
 }
 
@@ -151,7 +159,8 @@ std::vector<OptionSpec> LinkedSpecs()
     std::vector<OptionSpec> specs = Join(PropellerOptionSpecs(), MotorOptionSpecs());
     specs.push_back(PropFileOption);
     specs.push_back(GearOption);
-    return specs;
+    specs.push_back(ThrottleOption);
+    return Join(specs, PackOptionSpecs());
 }
 
 // The propeller's start-up sequence at its --rpm, which sets FixedReynolds, inside a model with
@@ -164,6 +173,8 @@ Model LinkedModel(const Setup& setup)
     m.Motor = setup.Drive.Motor;
     m.Circuit = setup.Drive.Circuit;
     m.GearRatio = setup.Drive.GearRatio;
+    m.Throttle = setup.Battery.Throttle;
+    m.Pack = setup.Battery.Pack;
     return m;
 }
 
@@ -182,7 +193,10 @@ int Solve(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     OperatingPoint point;
     InStage([&] { return "solver at " + std::to_string(setup.Propeller.Inputs.Kmh) + " km/h"; },
             [&] { SolveOperatingPoint(m, m.Propeller.AirSpeed, point, nullptr, &budget); });
-    WriteOperatingPoint(out, point, setup.Json);
+    Fields extra;
+    if (setup.Battery.Given)
+        extra = BatteryFields(setup.Battery, point.Current, IsFlight(point), false);
+    WriteOperatingPoint(out, point, setup.Json, extra);
     return 0;
 }
 
@@ -192,6 +206,12 @@ int SweepCommand(const std::vector<std::string>& args, std::ostream& out, std::o
     const Setup setup = ReadSetup(ParseOptions(args, specs, err));
     Model m = LinkedModel(setup);
     Sweep sweep;
+    const auto write = [&] {
+        if (setup.Json)
+            WriteSweepJson(out, sweep, setup.Battery);
+        else
+            WriteSweepCsv(out, sweep, setup.Battery);
+    };
     // A fault leaves the count at the sample where it arose; a search out of time leaves the
     // samples before it, which are written before it is reported.
     try {
@@ -199,10 +219,10 @@ int SweepCommand(const std::vector<std::string>& args, std::ostream& out, std::o
                 [&] { SweepAirSpeed(m, sweep, {}, 0, &budget); });
     } catch (const SearchStopped&) {
         --sweep.Count;
-        WriteSweepCsv(out, sweep);
+        write();
         throw;
     }
-    WriteSweepCsv(out, sweep);
+    write();
     return 0;
 }
 
@@ -281,10 +301,17 @@ const std::vector<Command>& Commands()
          "degrees in steps of 0.25.",
          PolarSpecs, PolarCommand},
         {"motor", "current, torque, input power and efficiency of the motor at a speed",
-         "Usage: skyvane-cli motor [OPTIONS]", MotorSpecs, Motor},
+         "Usage: skyvane-cli motor [OPTIONS]\n\ncurrent_a is the motor's current and "
+         "input_power_w what the battery gives; with --throttle\nbattery_current_a follows, "
+         "the battery's current at that throttle.",
+         MotorSpecs, Motor},
         {"solve", "the operating point of motor and propeller at the air speed --kmh",
          "Usage: skyvane-cli solve [OPTIONS]\n\nThe propeller runs its start-up sequence at "
-         "--rpm; the operating point is then solved at --kmh.",
+         "--rpm; the operating point is then solved at --kmh.\nWith any of --throttle, "
+         "--capacity, --usable, --max-c the output adds battery_current_a,\nload_c (the battery "
+         "current over the capacity in Ah), above_max_c (load_c above --max-c)\nand "
+         "flight_time_min (the usable capacity over the battery current); the last three are\n"
+         "null without an operating point.",
          SolveSpecs, Solve},
         {"sweep", "the operating point at 1, 2, ... km/h until it fails, as CSV",
          "Usage: skyvane-cli sweep [OPTIONS]\n\nSolves the operating point at 1, 2, ... km/h "
@@ -292,8 +319,12 @@ const std::vector<Command>& Commands()
          "that ended the sweep,\nwhich the linked chart does not draw. A sweep out of time "
          "prints the rows solved before it\nand exits with status 3. code: 1 balanced, 2 motor "
          "racing, 3 motor stalling.\n--rpm and --kmh set the propeller's start-up state, which "
-         "fixes its Reynolds number\nunless --auto-reynolds is on.",
-         LinkedSpecs, SweepCommand},
+         "fixes its Reynolds number\nunless --auto-reynolds is on. The battery options add the "
+         "columns of solve (empty\nwhere no flight is); --json prints the samples as one JSON "
+         "object and, with the battery\noptions, best_endurance_kmh, _min, _km and "
+         "best_range_kmh, _min, _km: the speed, time\nand distance of the longest flight and of "
+         "the longest range over the balanced samples.",
+         SolveSpecs, SweepCommand},
         {"show", "the records of a .pd, .md or .bd file", "Usage: skyvane-cli show FILE [--json]",
          ShowSpecs, Show},
         {"compare", "the propeller beside measured data: CT, CP, efficiency and the mean errors",

@@ -57,13 +57,18 @@ std::string OneLine(std::string_view message)
     return line;
 }
 
+std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& fields)
+{
+    std::string text = "{";
+    for (std::size_t i = 0; i < fields.size(); ++i)
+        text += (i ? ", \"" : "\"") + fields[i].first + "\": " + fields[i].second;
+    return text + "}";
+}
+
 void WriteJsonObject(std::ostream& out,
                      const std::vector<std::pair<std::string, std::string>>& fields)
 {
-    out << "{";
-    for (std::size_t i = 0; i < fields.size(); ++i)
-        out << (i ? ", " : "") << '"' << fields[i].first << "\": " << fields[i].second;
-    out << "}\n";
+    out << JsonObject(fields) << '\n';
 }
 
 std::string JsonString(std::string_view text)
@@ -156,11 +161,6 @@ void WritePropellerTable(std::ostream& out, const PropellerState& p,
     row("Efficiency", EfficiencyText(p.Efficiency) + " %");
 }
 
-namespace {
-
-using Fields = std::vector<std::pair<std::string, std::string>>;
-
-// key: value lines, or one JSON object of the same fields.
 void WriteFields(std::ostream& out, const Fields& fields, bool json)
 {
     if (json) {
@@ -170,6 +170,13 @@ void WriteFields(std::ostream& out, const Fields& fields, bool json)
     for (const auto& [key, value] : fields)
         out << key << ": " << value << '\n';
 }
+
+std::string TableNumber(double value, bool json)
+{
+    return json ? JsonNumber(value) : ShortestText(value);
+}
+
+namespace {
 
 const char* CodeMeaning(SolveCode code)
 {
@@ -205,18 +212,19 @@ std::string Extension(const std::string& path)
 
 } // namespace
 
-void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json)
+void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json, const Fields& extra)
 {
-    WriteFields(out,
-                {{"rpm", JsonNumber(point.Rpm)},
-                 {"current_a", JsonNumber(point.Current)},
-                 {"torque_nm", JsonNumber(point.Torque)},
-                 {"input_power_w", JsonNumber(point.InputPower)},
-                 {"efficiency_pct", JsonNumber(point.Efficiency)}},
-                json);
+    Fields fields = {{"rpm", JsonNumber(point.Rpm)},
+                     {"current_a", JsonNumber(point.Current)},
+                     {"torque_nm", JsonNumber(point.Torque)},
+                     {"input_power_w", JsonNumber(point.InputPower)},
+                     {"efficiency_pct", JsonNumber(point.Efficiency)}};
+    fields.insert(fields.end(), extra.begin(), extra.end());
+    WriteFields(out, fields, json);
 }
 
-void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json)
+void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json,
+                         const Fields& extra)
 {
     Fields fields = {{"code", CodeNumber(point.Code)},
                      {"current_a", JsonNumber(point.Current)},
@@ -226,18 +234,18 @@ void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool js
                      {"efficiency_pct", JsonNumber(point.Efficiency)}};
     if (!json)
         fields[0].second += std::string(" (") + CodeMeaning(point.Code) + ")";
+    fields.insert(fields.end(), extra.begin(), extra.end());
     WriteFields(out, fields, json);
 }
 
-void WriteSweepCsv(std::ostream& out, const Sweep& sweep)
+Fields SweepSampleFields(int k, const OperatingPoint& s, bool json)
 {
-    out << "kmh,current_a,motor_rpm,thrust_n,efficiency_pct,code\n";
-    for (int k = 1; k <= sweep.Count; ++k) {
-        const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
-        out << k << ',' << ShortestText(s.Current) << ',' << ShortestText(s.MotorRpm) << ','
-            << ShortestText(s.Thrust) << ',' << ShortestText(s.Efficiency) << ','
-            << CodeNumber(s.Code) << '\n';
-    }
+    return {{"kmh", std::to_string(k)},
+            {"current_a", TableNumber(s.Current, json)},
+            {"motor_rpm", TableNumber(s.MotorRpm, json)},
+            {"thrust_n", TableNumber(s.Thrust, json)},
+            {"efficiency_pct", TableNumber(s.Efficiency, json)},
+            {"code", CodeNumber(s.Code)}};
 }
 
 void WriteFileRecords(std::ostream& out, const std::string& path, bool json)

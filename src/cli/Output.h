@@ -8,6 +8,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace skyvane::cli {
 
@@ -21,13 +23,27 @@ std::string JsonNumber(double value);
 // typed value or a file name stays on one line.
 std::string OneLine(std::string_view message);
 
-// Writes {"key": value, ...} from pairs of key and already formatted value.
+// {"key": value, ...} from pairs of key and already formatted value; Write... ends the line.
+std::string JsonObject(const std::vector<std::pair<std::string, std::string>>& fields);
 void WriteJsonObject(std::ostream& out,
                      const std::vector<std::pair<std::string, std::string>>& fields);
 
-void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json);
-void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json);
-void WriteSweepCsv(std::ostream& out, const Sweep& sweep);
+// Pairs of key and formatted value, written as key: value lines or as one JSON object.
+using Fields = std::vector<std::pair<std::string, std::string>>;
+void WriteFields(std::ostream& out, const Fields& fields, bool json);
+
+// A number for a table: the shortest text that reads back exactly (CSV), or 17 significant digits
+// (JSON).
+std::string TableNumber(double value, bool json);
+
+// The figures, then `extra` after them.
+void WriteMotorPoint(std::ostream& out, const MotorPoint& point, bool json,
+                     const Fields& extra = {});
+void WriteOperatingPoint(std::ostream& out, const OperatingPoint& point, bool json,
+                         const Fields& extra = {});
+
+// Sample k of a sweep, kmh first, its numbers as TableNumber writes them.
+Fields SweepSampleFields(int k, const OperatingPoint& sample, bool json);
 
 // The records of a .pd, .md or .bd file, chosen by the extension.
 void WriteFileRecords(std::ostream& out, const std::string& path, bool json);

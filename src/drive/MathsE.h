@@ -6,6 +6,13 @@
 // losses are a current that falls linearly from the no-load current I0 (at I = I0) to zero at
 // the stall current; what is left drives the shaft through the torque constant 60 / (2 pi Kv)
 // [N*m/A]. At or above the no-load speed the motor draws I0 and gives no torque.
+//
+// Throttle: a speed controller between battery and motor, averaged over its switching period
+// (docs/throttle-and-endurance.md derives it). At throttle t the motor gets t times the
+// controller's input voltage and the battery gives t times the motor current, so the motor
+// current is I = (t V - N/Kv) / (Ra + t^2 Rc) and the battery current t I. Each formula is
+// written so that at t = 1 every product by t is exact and the figures are the full-throttle
+// ones bit for bit.
 
 namespace skyvane {
 
@@ -47,17 +54,44 @@ struct MotorPoint {
     double Efficiency = 0; // [%]
 };
 
-// The motor at a shaft speed of Rpm. It reads BatteryEmf, RpmPerVolt, NoLoadCurrent and
-// StallCurrent of `motor`, never its operating fields.
+// The throttle of a speed controller that passes the whole battery voltage on.
+inline constexpr double FullThrottle = 1.0;
+
+// The motor at a shaft speed of Rpm, through a speed controller at `Throttle` (0..1). It reads
+// BatteryEmf, RpmPerVolt, NoLoadCurrent and StallCurrent of `motor`, never its operating fields.
+// Current is the motor's; InputPower is what the battery gives, V times the battery current.
+void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double Throttle, double Rpm,
+                MotorPoint& out);
+// At full throttle: the motor fed by the battery through the circuit resistance alone.
 void MotorAtRpm(const MotorState& motor, const CircuitState& circuit, double Rpm, MotorPoint& out);
 
 // The motor at its own OperatingRpm, into its own operating fields: OperatingCurrent,
 // OperatingTorque, OperatingInputPower and OperatingEfficiency each take MotorAtRpm's result as it
 // is assigned, so a fault leaves those assigned before it. Returns the resulting speed
 // [rev/min]; OperatingRpm itself is left to the caller.
-double MotorAtOperatingRpm(MotorState& motor, const CircuitState& circuit);
+double MotorAtOperatingRpm(MotorState& motor, const CircuitState& circuit,
+                           double Throttle = FullThrottle);
 
-// The speed [rev/min] at which the motor draws `current`: Kv (V - I (Ra + Rc)).
+// The resistance the motor current meets at a throttle, Ra + t^2 Rc [ohm]: the battery-side
+// resistance carries the battery current t I and drops t I Rc, of which the motor sees t times.
+double LoopResistance(const CircuitState& circuit, double Throttle);
+
+// The motor current [A] at a speed from the back EMF, (t V - N/Kv) / (Ra + t^2 Rc), before the
+// no-load current bounds it from below.
+double CurrentAtRpm(const MotorState& motor, const CircuitState& circuit, double Throttle,
+                    double Rpm);
+
+// The speed [rev/min] at which the motor draws `current`: Kv (t V - I (Ra + t^2 Rc)). With the
+// no-load current it is the no-load speed at the throttle.
+double RpmAtCurrent(const MotorState& motor, const CircuitState& circuit, double Throttle,
+                    double current);
 double RpmAtCurrent(const MotorState& motor, const CircuitState& circuit, double current);
+
+// The current [A] of the motor held still, t V / (Ra + t^2 Rc): the most the battery can drive
+// through the motor at the throttle.
+double StillCurrent(const MotorState& motor, const CircuitState& circuit, double Throttle);
+
+// The current [A] the battery gives while the motor draws `motorCurrent`: t times it.
+double BatteryCurrent(double Throttle, double motorCurrent);
 
 } // namespace skyvane

@@ -33,7 +33,7 @@ constexpr long SearchIterationLimit = 1'000'000;
 
 void RefuseUnendingSearch(const Model& m)
 {
-    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Motor.NoLoadCurrent);
+    const double noLoadRpm = RpmAtCurrent(m.Motor, m.Circuit, m.Throttle, m.Motor.NoLoadCurrent);
     if (noLoadRpm > SearchCeilingRpm)
         throw ArithmeticFault("The motor's no-load speed of " + FormatGeneral(noLoadRpm) +
                               " RPM is beyond the " + FormatGeneral(SearchCeilingRpm) +
@@ -129,7 +129,7 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
             S = 10;
             ++restarts;
         }
-        MotorAtRpm(m.Motor, m.Circuit, N, motor);
+        MotorAtRpm(m.Motor, m.Circuit, m.Throttle, N, motor);
         const double Qm = motor.Torque;
         n = Finite(motor.Rpm * m.GearRatio * (1.0 / 60));
         if (const RecentIntegrations::Entry* again = recent.Find(n)) {
@@ -292,7 +292,7 @@ class MomentumSearch {
             throw ArithmeticFault("The operating point search did not end within " +
                                   FormatWhole(TrialLimit) + " iterations");
         t.Rpm = rpm;
-        MotorAtRpm(m_.Motor, m_.Circuit, rpm, t.Motor);
+        MotorAtRpm(m_.Motor, m_.Circuit, m_.Throttle, rpm, t.Motor);
         const double Qm = t.Motor.Torque;
         t.N = Finite(t.Motor.Rpm * m_.GearRatio * (1.0 / 60));
         MomentumPerformance(*setup_.Momentum, t.N, airSpeed_, t.Propeller);
@@ -313,7 +313,7 @@ class MomentumSearch {
     bool RacesAt(double rpm) const
     {
         MotorPoint motor;
-        MotorAtRpm(m_.Motor, m_.Circuit, rpm, motor);
+        MotorAtRpm(m_.Motor, m_.Circuit, m_.Throttle, rpm, motor);
         return Climbing(rpm, motor);
     }
 
@@ -355,7 +355,7 @@ class MomentumSearch {
             return std::min(2 * low.Rpm, top);
         const auto spareAt = [&](double rpm) {
             MotorPoint motor;
-            MotorAtRpm(m_.Motor, m_.Circuit, rpm, motor);
+            MotorAtRpm(m_.Motor, m_.Circuit, m_.Throttle, rpm, motor);
             return motor.Torque - (a * rpm * rpm + b);
         };
         if (spareAt(top) > 0)

@@ -33,6 +33,8 @@ struct SolveStep {
     double PropellerTorqueAtMotor; // propeller torque * GearRatio
 };
 
+// The motor runs through the speed controller at m.Throttle (MotorAtRpm).
+//
 // Marching search from 0 RPM in steps of 500 that turns and halves whenever the torque balance
 // changes sign, restarting at 100 RPM (step 10) when it sinks to 20 RPM or less. It ends with the
 // torques equal to 0.0001 N*m (Matched), a step below 0.01 RPM (Matched), a trial speed past the

@@ -132,6 +132,16 @@ bool Form::Visible() const
     return window_->isVisible();
 }
 
+QString Form::Caption() const
+{
+    return window_->windowTitle();
+}
+
+void Form::SetCaption(const QString& caption)
+{
+    window_->setWindowTitle(caption);
+}
+
 void Form::Close()
 {
     window_->close();

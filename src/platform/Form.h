@@ -87,6 +87,9 @@ class Form {
     void Show();
     void Hide();
     bool Visible() const;
+    // The title bar's text.
+    QString Caption() const;
+    void SetCaption(const QString& caption);
     void Close();
     // The window's frame centred on the screen it is on.
     void CentreOnScreen();

@@ -7,6 +7,7 @@
 #include "ui/charts/MeasuredChart.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/drive/Endurance.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
 #include "ui/measured/PropellerLibrary.h"
@@ -43,6 +44,8 @@ Application::Application(platform::Services& services) : Platform(services)
     // Measured propellers: the library uses the chart.
     Create(&Windows::Measured, Model, Windows);
     Create(&Windows::Library, Model, Windows);
+    // The throttle and the battery's charge, taken from the settings store.
+    Create(&Windows::Endurance, Model, Windows);
 }
 
 Application::~Application()
@@ -96,6 +99,7 @@ bool Application::GrabWindows(const QString& folder)
         QApplication::processEvents();
         saved &= form->window()->grab().save(into.filePath(form->window()->objectName() + ".png"));
     }
+    saved &= GrabEndurance(into); // before the drawings change the propeller's section
     saved &= GrabDrawings(into);
     saved &= GrabMatching(into);
     saved &= GrabMeasured(into);
@@ -192,6 +196,29 @@ bool Application::GrabMeasured(const QDir& into)
                 measured->AddFile(file.Path);
     });
     saved &= save(measured, "MeasuredData-static.png");
+    return saved;
+}
+
+// ---- Beyond the ten
+
+// The endurance window at 70 % throttle on a 2200 mAh pack, with the linked chart swept at that
+// throttle; then full throttle again, for the pictures after these.
+bool Application::GrabEndurance(const QDir& into)
+{
+    EnduranceWindow* endurance = Windows.Endurance;
+    Platform.Dispatch([endurance] {
+        endurance->Show();
+        endurance->Edit2->SetNumber(2200);
+        endurance->Edit1->SetNumber(70);
+    });
+    bool saved = true;
+    for (platform::Form* form : {static_cast<platform::Form*>(endurance),
+                                 static_cast<platform::Form*>(Windows.LinkedChart)}) {
+        QApplication::processEvents();
+        saved &=
+            form->window()->grab().save(into.filePath(form->window()->objectName() + "-70.png"));
+    }
+    Platform.Dispatch([endurance] { endurance->Edit1->SetNumber(100); });
     return saved;
 }
 

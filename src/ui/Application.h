@@ -39,6 +39,8 @@ class Application {
     bool GrabDrawings(const QDir& into);
     bool GrabMatching(const QDir& into);
     bool GrabMeasured(const QDir& into);
+    // Beyond the ten: the endurance window and the linked chart at part throttle.
+    bool GrabEndurance(const QDir& into);
     // Makes a window, enters it in its role and runs its creation handler.
     template <class F, class... Args> F* Create(F* ui::Windows::*role, Args&&... args)
     {

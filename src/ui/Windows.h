@@ -23,6 +23,7 @@
 // |-------------|------------------|---------------------------|-----------------------|
 // | Measured    | MeasuredChart    | charts/MeasuredChart      | Measured Data         |
 // | Library     | PropellerLibrary | measured/PropellerLibrary | Propeller Library     |
+// | Endurance   | EnduranceWindow  | drive/Endurance           | Endurance             |
 
 namespace skyvane::ui {
 
@@ -38,6 +39,7 @@ class TForm9;
 class TForm10;
 class MeasuredChart;
 class PropellerLibrary;
+class EnduranceWindow;
 
 struct Windows {
     TForm1* Main = nullptr;
@@ -53,6 +55,8 @@ struct Windows {
     // Measured propellers.
     MeasuredChart* Measured = nullptr;
     PropellerLibrary* Library = nullptr;
+    // The throttle and the battery's charge.
+    EnduranceWindow* Endurance = nullptr;
 };
 
 } // namespace skyvane::ui

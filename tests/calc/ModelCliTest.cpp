@@ -1,6 +1,7 @@
 // The command line's choice of model, the measured blade, and compare.
 
 #include "../JsonText.h"
+#include "Common.h"
 #include "cli/Arguments.h"
 #include "cli/Commands.h"
 #include "core/Faults.h"
@@ -15,6 +16,7 @@
 
 using namespace skyvane;
 using skyvane::testing::JsonValue;
+using skyvane::testing::Lines;
 
 namespace {
 
@@ -28,15 +30,6 @@ std::string RunCli(const std::vector<std::string>& args)
     std::ostringstream out;
     EXPECT_EQ(skyvane::cli::Run(args, out), 0);
     return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 const std::vector<std::string> Apc = {

@@ -5,6 +5,7 @@
 // each step of a search worked out afresh, the sweep on one thread), over a spread of propellers,
 // speeds, motors and gear ratios, faults included.
 
+#include "Common.h"
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/NumberText.h"
@@ -22,19 +23,7 @@
 #include <vector>
 
 using namespace skyvane;
-
-namespace {
-
-// Bit for bit: 0 and -0 differ, a NaN equals only the same NaN.
-::testing::AssertionResult Same(double expected, double actual)
-{
-    if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual))
-        return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure()
-           << FormatGeneral(expected) << " expected, " << FormatGeneral(actual) << " found";
-}
-
-} // namespace
+using skyvane::testing::Same;
 
 TEST(SameBits, PreparedLookupOverEverySectionAndAngle)
 {

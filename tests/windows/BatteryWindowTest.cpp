@@ -276,7 +276,8 @@ TEST_F(BatteryWindow, Commands)
 {
     OpenBattery();
     EXPECT_EQ(MenuCaptions(battery, "File1"), QStringList({"Open", "Save", "-", "Exit"}));
-    EXPECT_EQ(MenuCaptions(battery, "Options1"), QStringList({"", "-", "Calibrate"}));
+    EXPECT_EQ(MenuCaptions(battery, "Options1"),
+              QStringList({"", "-", "Calibrate", "-", "Endurance"}));
     EXPECT_TRUE(Find<QAction>(battery->window(), "Calibrate1")->isEnabled());
     Find<QAction>(battery->window(), "Blank1")->trigger(); // does nothing
     EXPECT_TRUE(services.Messages.empty());

@@ -524,8 +524,8 @@ TEST_F(MotorWindow, CommandsAndPictureButtons)
     OpenMotor();
     EXPECT_EQ(MenuCaptions(motor, "File1"), QStringList({"Open", "Save", "-", "Exit"}));
     EXPECT_EQ(MenuCaptions(motor, "Options1"),
-              QStringList(
-                  {"Gearing", "Resistance", "-", "Calibrate", "-", "Motor Graph", "Prop - Motor"}));
+              QStringList({"Gearing", "Resistance", "-", "Calibrate", "-", "Motor Graph",
+                           "Prop - Motor", "-", "Endurance"}));
     Find<QAction>(motor->window(), "MotorGraph1")->trigger();
     EXPECT_TRUE(motorChart->Visible());
     EXPECT_FALSE(app->Windows.Gearing->Visible());

@@ -63,6 +63,8 @@ void TForm9::LinkSys()
     const platform::BusyCursor hourglass(platform());
     ClearNote();
     SweepAirSpeed();
+    if (Swept)
+        Swept();
     if (FirstTime)
         DrawSystemAxes();
     FirstTime = false;

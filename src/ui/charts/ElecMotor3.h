@@ -47,6 +47,8 @@ class TForm9 : public ChartForm {
     // ampere and newton.
     Scale PixelsPerKmh, PixelsPerAmpere, PixelsPerNewton;
     bool FirstTime = true;
+    // Run after each sweep, before the drawing, for a window that reads the new samples.
+    platform::Handler Swept;
 
   private:
     Model& model_;

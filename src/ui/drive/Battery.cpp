@@ -9,6 +9,7 @@
 #include "files/DataFiles.h"
 #include "ui/drive/DriveWindow.h"
 #include "ui/drive/ElecMotor1.h"
+#include "ui/drive/Endurance.h"
 #include "ui/matching/Calibrate.h"
 
 #include <QAction>
@@ -95,6 +96,8 @@ void TForm7::BuildMenu()
     Blank1 = AddMenuItem(options, "Blank1", "", {}); // an empty item that does nothing
     AddSeparator(options, "N2");
     Calibrate1 = AddMenuItem(options, "Calibrate1", "Calibrate", [this] { Calibrate1Click(); });
+    AddSeparator(options, "N3");
+    Endurance1 = AddMenuItem(options, "Endurance1", "Endurance", [this] { Endurance1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
 }
@@ -183,9 +186,7 @@ void TForm7::Edit7Change()
 {
     if (!ResistanceEntry(*Edit7, *UpDown7, c_.CircuitResistance))
         return;
-    const double backEmf = m_.BatteryEmf - Div(m_.OperatingRpm, m_.RpmPerVolt);
-    m_.OperatingCurrent =
-        RoundToDecimals(Div(backEmf, Finite(c_.ArmatureResistance + c_.CircuitResistance)), 2);
+    m_.OperatingCurrent = RoundToDecimals(CurrentAtRpm(m_, c_, Throttle(), m_.OperatingRpm), 2);
     windows_.Motor->Edit10->SetNumber(RoundToDecimals(m_.OperatingCurrent, 1));
 }
 
@@ -235,6 +236,11 @@ void TForm7::Exit1Click()
 void TForm7::Calibrate1Click()
 {
     windows_.Calibration->Show();
+}
+
+void TForm7::Endurance1Click()
+{
+    windows_.Endurance->Show();
 }
 
 void TForm7::Help2Click()

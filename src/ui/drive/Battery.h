@@ -35,13 +35,14 @@ class TForm7 : public DriveForm {
     void Save1Click();
     void Exit1Click();
     void Calibrate1Click();
+    void Endurance1Click();
     void Help2Click();
 
     platform::Panel *Panel1, *Panel2;
     platform::GroupBox* GroupBox1;
     platform::Edit *Edit1, *Edit2, *Edit3, *Edit4, *Edit5, *Edit6, *Edit7;
     platform::UpDown *UpDown1, *UpDown6, *UpDown7;
-    QAction *Blank1, *Calibrate1, *Help2;
+    QAction *Blank1, *Calibrate1, *Endurance1, *Help2;
 
     // The validation code of the last text this window examined (0: a number).
     int BatteryValidationCode = 0;

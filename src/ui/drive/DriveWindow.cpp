@@ -9,7 +9,7 @@ DriveForm::DriveForm(platform::Platform& platform, const QString& name, const QS
                      QSize clientSize, QPoint framePlace, Model& model, Windows& windows,
                      const QString& saveFileName)
     : Form(platform, name, caption, clientSize, false), SaveFileName(saveFileName), m_(model.Motor),
-      c_(model.Circuit), windows_(windows)
+      c_(model.Circuit), windows_(windows), model_(model)
 {
     SetBorderIcons({.Minimize = true, .Help = true});
     PlaceFrameAt(framePlace);

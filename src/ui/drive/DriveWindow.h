@@ -69,12 +69,16 @@ class DriveForm : public platform::Form {
     void SaveThroughDialog(const QString& filter, const QString& extension,
                            const std::function<void(const std::string&)>& write);
 
+    // The speed controller's throttle the motor runs at (Model::Throttle).
+    double Throttle() const { return model_.Throttle; }
+
     MotorState& m_;
     CircuitState& c_;
     Windows& windows_;
 
   private:
     KnownFile knownFile_;
+    const Model& model_;
 };
 
 // Where a window's boxes stand in one column: caption, box with its arrows on the right, unit.

@@ -13,6 +13,7 @@
 #include "ui/charts/ElecMotor3.h"
 #include "ui/drive/Battery.h"
 #include "ui/drive/DriveWindow.h"
+#include "ui/drive/Endurance.h"
 #include "ui/matching/Calibrate.h"
 #include "ui/matching/Gearing.h"
 
@@ -34,6 +35,11 @@ auto Refreshing(int& guard)
 }
 
 } // namespace
+
+const QString TForm6::WeakBatteryText = "The battery cannot drive the motor's no-load current.";
+// Below full throttle it is the controller, not the battery, that keeps the current low.
+const QString TForm6::WeakThrottleText =
+    "At this throttle the motor cannot draw its no-load current.";
 
 // ---- Creation, showing, activation
 
@@ -89,8 +95,10 @@ void TForm6::MotorRefresh()
 
 void TForm6::MotorRecalculate()
 {
+    if (!throttleMoving_)
+        throttleCurrent_.reset(); // an operating point of its own: the next throttle keeps it
     MotorRefresh();
-    m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_));
+    m_.OperatingRpm = RoundHalfEven(MotorAtOperatingRpm(m_, c_, Throttle()));
     {
         const auto refreshing = Refreshing(EditGuard);
         // The arrows stop at their range, the box does not: it shows the speed the results
@@ -104,6 +112,7 @@ void TForm6::MotorRecalculate()
     Edit6->SetNumber(CutToDecimals(m_.OperatingTorque, 5));
     Edit7->SetNumber(CutToDecimals(m_.OperatingInputPower, 3));
     Edit11->SetNumber(CutToDecimals(m_.OperatingEfficiency, 3));
+    WeakBattery->SetCaption(Throttle() == FullThrottle ? WeakBatteryText : WeakThrottleText);
     WeakBattery->SetVisible(!DrivesNoLoadCurrent());
     // The gearing window follows the motor; it may write a new speed into Edit9, whose
     // recalculation comes back here.
@@ -127,14 +136,19 @@ double TForm6::NoLoadBackEmf() const
 
 double TForm6::CurrentAt(double rpm) const
 {
-    return Div(m_.BatteryEmf - Div(rpm, m_.RpmPerVolt),
-               Finite(c_.ArmatureResistance + c_.CircuitResistance));
+    return CurrentAtRpm(m_, c_, Throttle(), rpm);
+}
+
+double TForm6::RpmAt(double current) const
+{
+    return RpmAtCurrent(m_, c_, Throttle(), current);
 }
 
 bool TForm6::DrivesNoLoadCurrent() const
 {
-    const double R = c_.ArmatureResistance + c_.CircuitResistance;
-    return R == 0 || !(m_.BatteryEmf / R < m_.NoLoadCurrent);
+    const double t = Throttle();
+    const double R = c_.ArmatureResistance + t * t * c_.CircuitResistance;
+    return R == 0 || !(t * m_.BatteryEmf / R < m_.NoLoadCurrent);
 }
 
 double TForm6::WholeRpm() const
@@ -255,8 +269,34 @@ void TForm6::Edit8Change()
         return;
     const double typed = Number(*Edit8);
     m_.BatteryEmf = typed < 1.2 ? 1.2 : typed;
-    const double atCurrent = RpmAtCurrent(m_, c_, m_.OperatingCurrent);
-    m_.OperatingRpm = atCurrent > 0 ? atCurrent : RpmAtCurrent(m_, c_, m_.NoLoadCurrent);
+    KeepCurrentMoveSpeed();
+    MotorRecalculate();
+}
+
+void TForm6::KeepCurrentMoveSpeed()
+{
+    KeepCurrentMoveSpeed(m_.OperatingCurrent);
+}
+
+void TForm6::KeepCurrentMoveSpeed(double current)
+{
+    const double atCurrent = RpmAt(current);
+    m_.OperatingRpm = atCurrent > 0 ? atCurrent : RpmAt(m_.NoLoadCurrent);
+}
+
+// A new throttle is a new voltage for the motor: as for a new battery voltage, the operating
+// current stays and the speed moves. The current kept is the one before the throttle began to
+// move, not the last one: a throttle typed digit by digit (8, then 80) passes through a throttle
+// at which the motor cannot draw it, which would otherwise leave the motor at the no-load current.
+void TForm6::ThrottleChanged()
+{
+    if (!throttleCurrent_)
+        throttleCurrent_ = m_.OperatingCurrent;
+    KeepCurrentMoveSpeed(*throttleCurrent_);
+    if (!Visible())
+        return;
+    throttleMoving_ = true;
+    const ScopeExit moved([this] { throttleMoving_ = false; });
     MotorRecalculate();
 }
 
@@ -268,9 +308,9 @@ void TForm6::Edit9Change()
     if (!Accepts(*Edit9))
         return;
     if (CurrentAt(WholeRpm()) < m_.NoLoadCurrent)
-        Edit9->SetNumber(Trunc(RpmAtCurrent(m_, c_, m_.NoLoadCurrent)));
+        Edit9->SetNumber(Trunc(RpmAt(m_.NoLoadCurrent)));
     if (m_.StallCurrent >= m_.NoLoadCurrent && CurrentAt(WholeRpm()) > m_.StallCurrent)
-        Edit9->SetNumber(Trunc(RpmAtCurrent(m_, c_, m_.StallCurrent)));
+        Edit9->SetNumber(Trunc(RpmAt(m_.StallCurrent)));
     m_.OperatingRpm = UpDown9->Position();
     MotorRecalculate();
 }
@@ -283,14 +323,14 @@ void TForm6::Edit10Change()
 {
     if (!Accepts(*Edit10))
         return;
-    const double R = Finite(c_.ArmatureResistance + c_.CircuitResistance);
+    const double R = LoopResistance(c_, Throttle());
     if (Number(*Edit10) < m_.NoLoadCurrent && DrivesNoLoadCurrent())
         Edit10->SetNumber(RoundToDecimals(m_.NoLoadCurrent, 4));
-    const double limit = Div(m_.BatteryEmf, R);
+    const double limit = StillCurrent(m_, c_, Throttle());
     if (Number(*Edit10) > limit)
         Edit10->SetNumber(RoundToDecimals(limit, 4));
     m_.OperatingCurrent = RoundToDecimals(Number(*Edit10), 2);
-    const double backEmf = Finite(m_.BatteryEmf - m_.OperatingCurrent * R);
+    const double backEmf = Finite(Throttle() * m_.BatteryEmf - m_.OperatingCurrent * R);
     m_.OperatingRpm = backEmf > 0 ? Finite(m_.RpmPerVolt * backEmf) : 0;
     MotorRecalculate();
 }
@@ -374,6 +414,11 @@ void TForm6::PropMotor1Click()
     windows_.LinkedChart->Show();
     windows_.Gearing->StepAsideFrom(*windows_.LinkedChart); // its buttons stay within reach
     windows_.LinkedChart->LinkSys();
+}
+
+void TForm6::Endurance1Click()
+{
+    windows_.Endurance->Show();
 }
 
 void TForm6::Image1Click()

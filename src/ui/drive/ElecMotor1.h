@@ -7,6 +7,8 @@
 #include "ui/EventLatch.h"
 #include "ui/drive/DriveWindow.h"
 
+#include <optional>
+
 class QAction;
 
 namespace skyvane::ui {
@@ -25,6 +27,9 @@ class TForm6 : public DriveForm {
     void MotorRefresh();
     // Refreshes, runs the motor at its operating speed and shows the operating point.
     void MotorRecalculate();
+    // The Model's throttle has changed: the operating current stays, the speed moves to where
+    // the motor draws it at the new throttle, and a showing window recalculates.
+    void ThrottleChanged();
 
     void Edit1Change();
     void Edit2Change();
@@ -49,6 +54,7 @@ class TForm6 : public DriveForm {
     void Calibrate1Click();
     void MotorGraph1Click();
     void PropMotor1Click();
+    void Endurance1Click();
     void Help2Click();
     void Image1Click();
     void Image2Click();
@@ -61,9 +67,12 @@ class TForm6 : public DriveForm {
     platform::UpDown *UpDown1, *UpDown2, *UpDown3, *UpDown4, *UpDown5, *UpDown8, *UpDown9,
         *UpDown10;
     platform::Image *Image1, *Image2, *Image3, *Image4;
-    // Under the battery voltage while the battery cannot drive the motor's no-load current.
+    // Under the battery voltage while the battery cannot drive the motor's no-load current (or,
+    // below full throttle, the controller does not let it).
     platform::Label* WeakBattery;
+    static const QString WeakBatteryText, WeakThrottleText;
     QAction *Gearing1, *Resistance1, *Calibrate1, *MotorGraph1, *PropMotor1, *Help2;
+    QAction* Endurance1;
 
     // 1 while a refresh writes the boxes: the boxes' handlers then do nothing.
     int EditGuard = 0;
@@ -80,15 +89,25 @@ class TForm6 : public DriveForm {
     bool Accepts(const platform::Edit& edit) const;
     // d: the back EMF of the unloaded motor at its rated voltage, Vr - I0 Ra.
     double NoLoadBackEmf() const;
-    // The current at a speed, (V - N / Kv) / (Ra + Rc).
+    // The current at a speed, (t V - N / Kv) / (Ra + t^2 Rc) at the throttle t.
     double CurrentAt(double rpm) const;
+    // The speed at which the motor draws a current at the throttle.
+    double RpmAt(double current) const;
+    // The operating speed where the motor draws the operating current, or the no-load speed when
+    // there is none above zero.
+    void KeepCurrentMoveSpeed();
+    void KeepCurrentMoveSpeed(double current);
     double WholeRpm() const; // Edit9 as a whole number; ConvertError for any other number
-    // Whether the battery drives at least the no-load current through the armature and circuit,
-    // V / (Ra + Rc) >= I0; without any resistance it drives everything.
+    // Whether the battery drives at least the no-load current through the armature and circuit
+    // at the throttle t, t V / (Ra + t^2 Rc) >= I0; without any resistance it drives everything.
     bool DrivesNoLoadCurrent() const;
     // The recalculation of a showing or activation; the one that closing a fault's message box
     // brings is skipped.
     EventLatch eventLatch_;
+    // The operating current as the throttle began to move, until the motor's operating point is
+    // worked out for another reason; true while a throttle change recalculates.
+    std::optional<double> throttleCurrent_;
+    bool throttleMoving_ = false;
 };
 
 } // namespace skyvane::ui

@@ -89,8 +89,7 @@ void TForm6::BuildBatteryPanel()
                   [this] { Edit8Change(); }, [this] { UpDown8Click(); })}});
     for (platform::Edit* box : {Edit8, Edit9, Edit10})
         box->SetBold();
-    WeakBattery = AddLabel(p, "The battery cannot drive the motor's no-load current.", 10, 47, 214,
-                           26, "WeakBattery");
+    WeakBattery = AddLabel(p, WeakBatteryText, 10, 47, 214, 26, "WeakBattery");
     WeakBattery->SetWordWrap(true);
     WeakBattery->SetFontColor(Qt::red);
     WeakBattery->SetVisible(false);
@@ -151,6 +150,8 @@ void TForm6::BuildMenu()
     MotorGraph1 =
         AddMenuItem(options, "MotorGraph1", "Motor Graph", [this] { MotorGraph1Click(); });
     PropMotor1 = AddMenuItem(options, "PropMotor1", "Prop - Motor", [this] { PropMotor1Click(); });
+    AddSeparator(options, "N4");
+    Endurance1 = AddMenuItem(options, "Endurance1", "Endurance", [this] { Endurance1Click(); });
     QMenu* help = AddMenu("Help1", "Help");
     Help2 = AddMenuItem(help, "Help2", "Help", [this] { Help2Click(); });
 }
