@@ -1,6 +1,7 @@
 #include "core/Momentum.h"
 
 #include "core/Aerofoil.h"
+#include "core/BrentStep.h"
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/Planform.h"
@@ -173,35 +174,10 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         const double half = 0.5 * (c - b);
         if (std::abs(half) <= tol || fb == 0)
             return b;
-        if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
-            const double s = fb / fa;
-            double p = 0, q = 0;
-            if (a == c) {
-                p = 2 * half * s;
-                q = 1 - s;
-            } else {
-                const double qa = fa / fc;
-                const double r = fb / fc;
-                p = s * (2 * half * qa * (qa - r) - (b - a) * (r - 1));
-                q = (qa - 1) * (r - 1) * (s - 1);
-            }
-            if (p > 0)
-                q = -q;
-            p = std::abs(p);
-            if (2 * p < std::min(3 * half * q - std::abs(tol * q), std::abs(e * q))) {
-                e = d;
-                d = p / q;
-            } else {
-                d = half;
-                e = d;
-            }
-        } else {
-            d = half;
-            e = d;
-        }
+        const double step = BrentStep(a, fa, b, fb, c, fc, tol, half, d, e);
         a = b;
         fa = fb;
-        b += std::abs(d) > tol ? d : std::copysign(tol, half);
+        b += step;
         fb = f(b);
     }
     return b;

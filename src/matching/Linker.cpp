@@ -1,5 +1,6 @@
 #include "matching/Linker.h"
 
+#include "core/BrentStep.h"
 #include "core/Checked.h"
 #include "core/Maths.h"
 #include "core/Momentum.h"
@@ -387,35 +388,11 @@ class MomentumSearch {
             const double half = 0.5 * (c.Rpm - b.Rpm);
             if (std::abs(half) <= tol)
                 return Conclude(b, SolveCode::Matched, out);
-            if (std::abs(e) >= tol && std::abs(a.Spare) > std::abs(b.Spare)) {
-                const double s = b.Spare / a.Spare;
-                double p = 0, q = 0;
-                if (a.Rpm == c.Rpm) {
-                    p = 2 * half * s;
-                    q = 1 - s;
-                } else {
-                    const double qa = a.Spare / c.Spare;
-                    const double r = b.Spare / c.Spare;
-                    p = s * (2 * half * qa * (qa - r) - (b.Rpm - a.Rpm) * (r - 1));
-                    q = (qa - 1) * (r - 1) * (s - 1);
-                }
-                if (p > 0)
-                    q = -q;
-                p = std::abs(p);
-                if (2 * p < std::min(3 * half * q - std::abs(tol * q), std::abs(e * q))) {
-                    e = d;
-                    d = p / q;
-                } else {
-                    d = half;
-                    e = d;
-                }
-            } else {
-                d = half;
-                e = d;
-            }
+            const double step =
+                BrentStep(a.Rpm, a.Spare, b.Rpm, b.Spare, c.Rpm, c.Spare, tol, half, d, e);
             a = b;
             Trial next;
-            if (!TryAt(b.Rpm + (std::abs(d) > tol ? d : std::copysign(tol, half)), next))
+            if (!TryAt(b.Rpm + step, next))
                 return false;
             if (next.Matched || next.Racing)
                 return Conclude(next, next.Racing ? SolveCode::Racing : SolveCode::Matched, out);
