@@ -23,7 +23,7 @@
 
 namespace skyvane::ui {
 
-Application::Application(platform::Services& services) : Platform(services)
+Application::Application(platform::Services& services, Making making) : Platform(services)
 {
     Platform.Title = "Skyvane";
     QApplication::setApplicationName(Platform.Title);
@@ -32,6 +32,12 @@ Application::Application(platform::Services& services) : Platform(services)
 
     // The order of the table in Windows.h: a creation handler may use only windows made before.
     Create(&Windows::Main, Model, Windows);
+    if (making == Making::AllAtOnce)
+        MakeWindowsAfterMain();
+}
+
+void Application::MakeWindowsAfterMain()
+{
     Create(&Windows::Motor, Model, Windows);
     Create(&Windows::Aerofoil, Model);
     Create(&Windows::Blade, Model, Windows);
@@ -65,6 +71,8 @@ std::vector<platform::Form*> Application::Forms() const
 void Application::Start()
 {
     Windows.Main->Show();
+    if (!Windows.Motor)
+        MakeWindowsAfterMain(); // no event has been handled since the main window was made
 }
 
 bool Application::GrabWindows(const QString& folder)

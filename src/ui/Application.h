@@ -18,10 +18,16 @@ namespace skyvane::ui {
 
 class Application {
   public:
-    explicit Application(platform::Services& services);
+    // When the windows after the main one are made: all of them at once (what a test wants, every
+    // window at hand), or after the main window has asked to be shown, so that they are made while
+    // the window manager puts it on screen; either way before any event is handled.
+    enum class Making { AllAtOnce, AfterMainShows };
+
+    explicit Application(platform::Services& services, Making making = Making::AllAtOnce);
     ~Application();
 
-    // Shows the main window; its first activation runs the first recalculation.
+    // Shows the main window (and makes the others if they are still to be made); its first
+    // activation runs the first recalculation.
     void Start();
 
     // One PNG per window (one per tab of the main window, the blade, aerofoil and chart windows
@@ -36,6 +42,7 @@ class Application {
     ui::Windows Windows;
 
   private:
+    void MakeWindowsAfterMain();
     bool GrabDrawings(const QDir& into);
     bool GrabMatching(const QDir& into);
     bool GrabMeasured(const QDir& into);

@@ -71,7 +71,8 @@ int main(int argc, char** argv)
         return 0;
     }
     skyvane::platform::QtServices services;
-    skyvane::ui::Application skyvane(services);
+    // The window manager puts the main window on screen while the hidden windows are made.
+    skyvane::ui::Application skyvane(services, skyvane::ui::Application::Making::AfterMainShows);
     skyvane.Start();
     return app.exec();
 }

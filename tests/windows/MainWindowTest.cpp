@@ -599,3 +599,39 @@ TEST_F(MainWindow, WindowsAreMadeInTheirFixedOrder)
     for (const auto& role : roles)
         EXPECT_EQ(role.window->window()->objectName(), role.name);
 }
+
+TEST_F(MainWindow, TheProgramMakesTheOtherWindowsOnceTheMainWindowShows)
+{
+    // The program itself makes the hidden windows while its main window goes on screen: the same
+    // windows in the same order, all made before the first activation, with the same results.
+    app->Start();
+    Activate(w);
+    QStringList eager;
+    for (const platform::Form* window : app->Forms())
+        eager << window->window()->objectName();
+    const QString thrust = Text("Edit11");
+    const QString voltage = app->Windows.Calibration->Edit1->Text();
+    ASSERT_FALSE(thrust.isEmpty());
+
+    app.reset();
+    app = std::make_unique<ui::Application>(services, ui::Application::Making::AfterMainShows);
+    form = app->Windows.Main;
+    w = form->window();
+    ASSERT_EQ(app->Forms().size(), 1U); // only the main window before it is shown
+    EXPECT_EQ(app->Windows.Motor, nullptr);
+    EXPECT_EQ(Text("Edit11"), "");
+
+    app->Start();
+    QStringList made;
+    for (const platform::Form* window : app->Forms())
+        made << window->window()->objectName();
+    EXPECT_EQ(made, eager);
+    EXPECT_NE(app->Windows.Endurance, nullptr);
+    EXPECT_EQ(Text("Edit11"), ""); // nothing computed before the first activation
+    Activate(w);
+    EXPECT_EQ(Text("Edit11"), thrust);
+    EXPECT_EQ(app->Windows.Calibration->Edit1->Text(), voltage); // copied at its creation
+
+    app->Start(); // a second showing makes nothing again
+    EXPECT_EQ(app->Forms().size(), std::size_t(made.size()));
+}
