@@ -87,6 +87,12 @@ void TForm1::FollowBlade()
     UsePlanform1->setEnabled(!planform);
     Aerofoil1->setEnabled(planform); // the blade's section has no table to plot
     ShowModelNotes();
+    // An open blade window would go on showing the blade no longer in use.
+    if (windows_.Blade && windows_.Blade->Visible()) {
+        ReadInputs();
+        ChordDistribution();
+        windows_.Blade->Draw();
+    }
 }
 
 void TForm1::ShowModelNotes()

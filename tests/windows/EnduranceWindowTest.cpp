@@ -225,6 +225,7 @@ TEST_F(EnduranceWindow, AnOpenLinkedChartIsSweptAfreshAtTheThrottle)
     EXPECT_EQ(SweepNote(), "Over the last linked sweep, at 100 % throttle");
 
     Paste(Box("Edit1"), "70");
+    QTest::keyClick(Box("Edit1"), Qt::Key_Return); // a typed throttle is swept once entered
     // The chart holds the sweep at 70 %, sample by sample, drawn on axes of its own.
     Model model = app->Model;
     Sweep expected;
@@ -263,6 +264,46 @@ TEST_F(EnduranceWindow, AnOpenLinkedChartIsSweptAfreshAtTheThrottle)
     Paste(Box("Edit1"), "60");
     EXPECT_EQ(Text("Edit8"), "-");
     EXPECT_TRUE(SweepNote().contains("Prop - Motor"));
+    EXPECT_TRUE(services.Messages.empty());
+}
+
+// A sweep takes in no keys but Escape. Typed at an open linked chart, the throttle keeps every
+// digit, the next ones coming while the last one's figures are worked out; the chart is swept once
+// the throttle is entered, and until then neither it nor its caption claims the new throttle.
+TEST_F(EnduranceWindow, AThrottleTypedAtAnOpenChartKeepsItsDigits)
+{
+    OpenEndurance();
+    SweepLinked();
+    ASSERT_TRUE(linkedChart->Visible());
+    const int fullCount = linkedChart->Samples.Count;
+    QLineEdit* throttle = Box("Edit1");
+    QString keys = "70";
+    const auto typeNext = [&] {
+        if (!keys.isEmpty())
+            QTest::keyClicks(throttle, QString(keys.front()));
+        keys.remove(0, 1);
+    };
+    services.WhilePolled = typeNext; // the person types on while a sweep looks for Escape
+    throttle->setFocus();
+    QTest::keyClick(throttle, Qt::Key_A, Qt::ControlModifier);
+    while (!keys.isEmpty())
+        typeNext();
+    EXPECT_EQ(throttle->text(), "70");
+    EXPECT_EQ(app->Model.Throttle, 0.7);
+    EXPECT_EQ(motor->window()->windowTitle(), "Electric Motor at 70 % throttle");
+    EXPECT_EQ(linkedChart->Samples.Count, fullCount);
+    EXPECT_EQ(linkedChart->window()->windowTitle(), "Linked System Characteristics");
+    EXPECT_TRUE(SweepNote().contains("Prop - Motor"));
+
+    QTest::keyClick(throttle, Qt::Key_Return);
+    Model model = app->Model;
+    Sweep expected;
+    SweepAirSpeed(model, expected);
+    EXPECT_EQ(linkedChart->Samples.Count, expected.Count);
+    EXPECT_NE(expected.Count, fullCount);
+    EXPECT_EQ(linkedChart->window()->windowTitle(),
+              "Linked System Characteristics at 70 % throttle");
+    EXPECT_EQ(SweepNote(), "Over the last linked sweep, at 70 % throttle");
     EXPECT_TRUE(services.Messages.empty());
 }
 

@@ -10,6 +10,7 @@
 #include <QFile>
 
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 using namespace skyvane;
@@ -287,4 +288,40 @@ TEST_F(MeasuredBlade, TheBladeWindowDrawsTheMeasuredChordAndAngle)
     // a fuchsia dot at column 131, beside the blue zero at 100.
     EXPECT_EQ(plot.pixelColor(131, RowOf(75)), QColor(255, 0, 255));
     EXPECT_EQ(plot.pixelColor(100, RowOf(75)), QColor(0, 0, 255));
+}
+
+// An open blade window shows the blade in use whichever way it changes: a blade opened, the
+// planform taken back, Momentum Theory switched off.
+TEST_F(MeasuredBlade, AnOpenBladeWindowFollowsTheBladeInUse)
+{
+    Start();
+    MainType("Edit2", "254");
+    Find<QAction>(main->window(), "Blade1")->trigger();
+    QApplication::processEvents();
+    ASSERT_TRUE(blade->Visible());
+    const QImage planform = blade->Image1->Picture().copy();
+
+    const struct {
+        const char* what;
+        std::function<void()> back;
+    } ways[] = {
+        {"Use Planform", [&] { Find<QAction>(main->window(), "UsePlanform1")->trigger(); }},
+        {"Momentum Theory off", [&] { main->MomentumTheory->trigger(); }},
+    };
+    for (const auto& way : ways) {
+        OpenBlade(Measured("apce_10x7_geom.txt"));
+        ASSERT_TRUE(main->MeasuredBlade()) << way.what;
+        const QImage opened = blade->Image1->Picture().copy();
+        EXPECT_NE(opened, planform) << way.what;
+        // What Options > Blade draws for the blade.
+        Find<QAction>(main->window(), "Blade1")->trigger();
+        EXPECT_EQ(blade->Image1->Picture(), opened) << way.what;
+
+        way.back();
+        ASSERT_FALSE(main->MeasuredBlade()) << way.what;
+        EXPECT_EQ(blade->Image1->Picture(), planform) << way.what;
+        if (!main->MomentumTheory->isChecked())
+            main->MomentumTheory->trigger();
+    }
+    EXPECT_EQ(services.Messages.size(), 1u); // Momentum Theory turned on by the first blade
 }

@@ -10,6 +10,8 @@
 #include "ui/charts/ElecMotor3.h"
 #include "ui/drive/ElecMotor1.h"
 
+#include <QLineEdit>
+
 #include <algorithm>
 #include <cmath>
 
@@ -72,35 +74,45 @@ void EnduranceWindow::FormActivate()
 
 // ---- The throttle
 
-void EnduranceWindow::TakeThrottle(double percent)
+void EnduranceWindow::TakeThrottle(double percent, bool typing)
 {
     throttlePercent_ = percent;
     model_.Throttle = percent / 100;
     platform().SetSetting(ThrottleSetting, Text(percent));
     TrackBar1->SetPosition(PositionOf(RoundHalfEven(percent)));
-    ShowThrottleInCaptions();
+    windows_.Motor->SetCaption(motorCaption_ + ThrottleCaption(model_.Throttle));
+    if (!windows_.LinkedChart->Visible())
+        windows_.LinkedChart->SetCaption(chartCaption_ + ThrottleCaption(model_.Throttle));
     if (!Visible())
         return;
     // The motor window follows as it does for a new battery voltage, and the gearing window
     // through it.
     windows_.Motor->ThrottleChanged();
     EnduranceRecalculate();
-    TForm9* chart = windows_.LinkedChart;
-    if (chart->Visible()) {
-        chart->FirstTime = true; // afresh: curves of another throttle are not drawn over
-        chart->LinkSys();        // which reports its sweep here
-    } else {
+    // A sweep takes in no keys but Escape: one started by each keystroke would lose the next
+    // digits typed during it (100 would be taken as 10), so a typed throttle is swept once the
+    // box is left or Return is pressed.
+    if (typing)
         ShowLongestFlights();
-    }
+    else
+        SweepChartAtThrottle();
 }
 
-void EnduranceWindow::ShowThrottleInCaptions()
+void EnduranceWindow::SweepChartAtThrottle()
 {
-    const QString at = model_.Throttle == FullThrottle
-                           ? QString()
-                           : QString(" at %1 % throttle").arg(Text(throttlePercent_));
-    windows_.Motor->SetCaption(motorCaption_ + at);
-    windows_.LinkedChart->SetCaption(chartCaption_ + at);
+    TForm9* chart = windows_.LinkedChart;
+    if (!Visible() || !chart->Visible() || sweptThrottle_ == model_.Throttle) {
+        ShowLongestFlights();
+        return;
+    }
+    chart->FirstTime = true; // afresh: curves of another throttle are not drawn over
+    chart->LinkSys();        // which reports its sweep here
+}
+
+QString EnduranceWindow::ThrottleCaption(double throttle) const
+{
+    return throttle == FullThrottle ? QString()
+                                    : QString(" at %1 % throttle").arg(Text(throttle * 100));
 }
 
 void EnduranceWindow::TrackBar1Change()
@@ -113,12 +125,13 @@ void EnduranceWindow::Edit1Change()
 {
     if (TextCode(*Edit1) != 0)
         return;
-    TakeThrottle(std::clamp(Number(*Edit1), 0.0, 100.0));
+    TakeThrottle(std::clamp(Number(*Edit1), 0.0, 100.0), Edit1->widget()->hasFocus());
 }
 
 void EnduranceWindow::Edit1Exit()
 {
     Edit1->SetNumber(throttlePercent_);
+    SweepChartAtThrottle();
 }
 
 // ---- The pack
@@ -228,6 +241,7 @@ void EnduranceWindow::ShowPackLoad()
 void EnduranceWindow::ChartSwept()
 {
     sweptThrottle_ = model_.Throttle;
+    windows_.LinkedChart->SetCaption(chartCaption_ + ThrottleCaption(model_.Throttle));
     ShowLongestFlights();
 }
 

@@ -72,13 +72,16 @@ class EnduranceWindow : public DriveForm {
     void BuildSweep();
 
     // The throttle in per cent, taken by the Model and remembered; while this window is shown
-    // the drive follows it.
-    void TakeThrottle(double percent);
+    // the drive follows it, and an open linked chart too unless the throttle is being typed.
+    void TakeThrottle(double percent, bool typing = false);
+    // An open linked chart swept afresh, when its last sweep was at another throttle.
+    void SweepChartAtThrottle();
     // A pack box's number, held to its range, when the box holds one.
     void PackEntry(const platform::Edit& box, double& field, double low, double high,
                    const QString& setting);
-    // The captions of the motor window and the linked chart say the throttle when it is not full.
-    void ShowThrottleInCaptions();
+    // What the captions of the motor window and the linked chart add when the throttle is not
+    // full.
+    QString ThrottleCaption(double throttle) const;
 
     Model& model_;
     // The throttle as it was entered, in per cent (the Model holds it as a share).

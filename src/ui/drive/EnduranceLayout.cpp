@@ -59,6 +59,8 @@ void EnduranceWindow::BuildThrottle()
               Plain("", "Edit1", 14, "%", ThrottleHelp, "100", [this] { Edit1Change(); })}});
     Edit1->SetBold();
     Edit1->OnExit = [this] { Edit1Exit(); };
+    // Return takes a typed throttle into an open linked chart without leaving the box.
+    Edit1->OnDblClick = [this] { SweepChartAtThrottle(); };
 }
 
 void EnduranceWindow::BuildPack()
