@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -26,9 +27,33 @@ void Canvas::Plot(int x, int y)
         }
 }
 
+// The points from `start` towards `end` (end left out) whose pen, PenWidth pixels wide towards
+// higher coordinates, reaches 0..size-1.
+template <class PlotAt> void Canvas::StraightRun(int start, int end, int size, PlotAt plot) const
+{
+    const int first = 1 - (PenWidth < 1 ? 1 : PenWidth), last = size - 1;
+    if (start < end) {
+        for (int at = std::max(start, first); at < end && at <= last; ++at)
+            plot(at);
+    } else {
+        for (int at = std::min(start, last); at > end && at >= first; --at)
+            plot(at);
+    }
+}
+
 // Bresenham's line from `from` towards `to`, stopping one pixel short of `to`.
 void Canvas::Line(QPoint from, QPoint to)
 {
+    // A row or a column may run millions of pixels past the picture (a blade drawn at an extreme
+    // scale): only the stretch whose pen can reach the picture is walked.
+    if (from.y() == to.y() && from.x() != to.x()) {
+        StraightRun(from.x(), to.x(), picture_.width(), [&](int x) { Plot(x, from.y()); });
+        return;
+    }
+    if (from.x() == to.x() && from.y() != to.y()) {
+        StraightRun(from.y(), to.y(), picture_.height(), [&](int y) { Plot(from.x(), y); });
+        return;
+    }
     int x = from.x(), y = from.y();
     const int dx = std::abs(to.x() - x), dy = -std::abs(to.y() - y);
     const int sx = x < to.x() ? 1 : -1, sy = y < to.y() ? 1 : -1;

@@ -52,6 +52,7 @@ class Canvas {
   private:
     void Plot(int x, int y); // one pen stamp
     void Line(QPoint from, QPoint to);
+    template <class PlotAt> void StraightRun(int start, int end, int size, PlotAt plot) const;
     QFont RasterFont() const;
 
     QImage& picture_;

@@ -98,6 +98,52 @@ TEST_F(CanvasTest, LinesLeaveOutTheirEndPixel)
     }
 }
 
+TEST_F(CanvasTest, RowsAndColumnsFarBeyondThePictureInkWhatTheirPenReaches)
+{
+    // The picture is 20 x 12. A row or column stamps the pen at every point from its start
+    // towards its end, the end left out; the pen covers `width` pixels right of and below each
+    // point. Ends a million pixels away, either way round, and a wide pen straddling an edge.
+    const int far = 1000000;
+    const struct {
+        const char* what;
+        int width;
+        QPoint from, to;
+    } cases[] = {
+        {"row through", 1, {-far, 3}, {far, 3}},
+        {"row backwards", 1, {far, 3}, {-far, 3}},
+        {"row ending inside", 1, {-far, 3}, {7, 3}},
+        {"row from inside", 1, {12, 3}, {-far, 3}},
+        {"row of a wide pen ending at the first column", 2, {-far, 3}, {0, 3}},
+        {"row of a wide pen from left of the picture", 3, {-2, 3}, {far, 3}},
+        {"backwards to just left of the picture", 2, {far, 3}, {-1, 3}},
+        {"column through", 2, {4, -far}, {4, far}},
+        {"column backwards", 1, {4, far}, {4, 2}},
+        {"row wholly right of the picture", 1, {20, 3}, {far, 3}},
+        {"row just above, wide pen", 2, {-far, -1}, {far, -1}},
+        {"row below the picture", 1, {-far, 12}, {far, 12}},
+    };
+    for (const auto& c : cases) {
+        const bool row = c.from.y() == c.to.y();
+        const int start = row ? c.from.x() : c.from.y(), end = row ? c.to.x() : c.to.y();
+        const int across = row ? c.from.y() : c.from.x();
+        const int low = start < end ? start : end + 1, high = start < end ? end - 1 : start;
+        std::vector<QPoint> expected;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const int along = row ? x : y, side = row ? y : x;
+                if (along >= low && along <= high + c.width - 1 && side >= across &&
+                    side <= across + c.width - 1)
+                    expected.push_back({x, y});
+            }
+        canvas.PenWidth = c.width;
+        picture.fill(Qt::white);
+        canvas.MoveTo(c.from.x(), c.from.y());
+        canvas.LineTo(c.to.x(), c.to.y());
+        EXPECT_EQ(Inked(Black), expected) << c.what;
+        EXPECT_EQ(canvas.PenPos(), c.to) << c.what;
+    }
+}
+
 TEST_F(CanvasTest, WidePenCoversPixelsRightOfAndBelowTheLine)
 {
     canvas.PenWidth = 2;
