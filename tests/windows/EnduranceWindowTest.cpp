@@ -307,6 +307,34 @@ TEST_F(EnduranceWindow, AThrottleTypedAtAnOpenChartKeepsItsDigits)
     EXPECT_TRUE(services.Messages.empty());
 }
 
+// The longest flight and range of a cancelled sweep are those of the speeds it reached, and the
+// window says so rather than presenting them as the whole sweep's.
+TEST_F(EnduranceWindow, ACancelledSweepsLongestFlightsSayTheSweepWasCut)
+{
+    OpenEndurance();
+    bool sent = false;
+    services.WhilePolled = [&] {
+        if (!sent && linkedChart->ProgressBar1->Position() >= 10) {
+            sent = true;
+            QTest::keyClick(linkedChart->window(), Qt::Key_Escape);
+        }
+    };
+    SweepLinked();
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE(linkedChart->Samples.Cancelled);
+    const LongestFlights best =
+        LongestOf(app->Model.Pack, FlightSamples(linkedChart->Samples, app->Model.Throttle));
+    ASSERT_TRUE(best.Found);
+    EXPECT_EQ(Text("Edit8"), Shown(best.Endurance.Kmh));
+    EXPECT_EQ(SweepNote(), QString("Up to %1 km/h only: the last linked sweep was cancelled")
+                               .arg(linkedChart->Samples.Count));
+
+    services.WhilePolled = {};
+    SweepLinked();
+    ASSERT_FALSE(linkedChart->Samples.Cancelled);
+    EXPECT_EQ(SweepNote(), "Over the last linked sweep, at 100 % throttle");
+}
+
 TEST_F(EnduranceWindow, RememberedBetweenRuns)
 {
     OpenEndurance();

@@ -270,6 +270,10 @@ void EnduranceWindow::ShowLongestFlights()
             "Motor window, Options > Prop - Motor: the linked sweep at this throttle");
     else if (!best.Found)
         Label2->SetCaption("The last linked sweep found no speed to fly at");
+    else if (windows_.LinkedChart->Samples.Cancelled)
+        // A cut sweep's longest flights are only those of the speeds it reached.
+        Label2->SetCaption(QString("Up to %1 km/h only: the last linked sweep was cancelled")
+                               .arg(windows_.LinkedChart->Samples.Count));
     else
         Label2->SetCaption(
             QString("Over the last linked sweep, at %1 % throttle").arg(Text(throttlePercent_)));
