@@ -51,7 +51,7 @@ TEST(PropellerLibrary, SizesAndSpeedsComeFromTheNames)
     } sizes[] = {
         {"apce_10x7", 254, 178},
         {"apcsf_11x3.8", 279, 97},       // 96.52 mm
-        {"gwsdd_2.5x0.8_spec3", 64, 20}, // 63.5 mm exactly: the half goes to the even 64
+        {"gwsdd_2.5x0.8_sample3", 64, 20}, // 63.5 mm exactly: the half goes to the even 64
         {"da4022_9x6.75_3b", 229, 171},
         {"pl_100x80", 100, 80},         // millimetres
         {"nr640_5_15deg_3b", 127, 0},   // its pitch is an angle
@@ -70,7 +70,7 @@ TEST(PropellerLibrary, SizesAndSpeedsComeFromTheNames)
         int rpm; // 0: none
     } speeds[] = {
         {"apce_10x7_pg0812_4007.txt", 4007},
-        {"/data/volume-2/gwsdd_2.5x0.8_spec3_0475rd_15023.txt", 15023},
+        {"/data/volume-2/gwsdd_2.5x0.8_sample3_0475rd_15023.txt", 15023},
         {"apce_10x7_static_pg0811.txt", 0},
         {"/runs_5000/sweep.txt", 0}, // the folder's name is not the file's
         {"a_0.txt", 0},
