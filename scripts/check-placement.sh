@@ -54,15 +54,9 @@ stop() {
 trap stop EXIT
 
 if ! xdpyinfo >/dev/null 2>&1; then
-    Xvfb "$DISPLAY" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-    openbox >/dev/null 2>&1 &
-    openbox_pid=$!
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q '#' && break
-        sleep 0.1
-    done
+    source scripts/virtual-display.sh
+    start_virtual_display "$DISPLAY" || { echo "$0: no X server on $DISPLAY" >&2; exit 1; }
+    xvfb_pid=$VD_XVFB openbox_pid=$VD_WM
 fi
 
 # The shown window of a title (a hidden one of the same title may exist too), waited for.

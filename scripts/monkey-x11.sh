@@ -62,22 +62,12 @@ finish() {
 trap finish EXIT
 trap 'exit 130' INT TERM HUP PIPE # ending by a signal runs finish too
 
-Xvfb "$display" -screen 0 1280x1024x24 -ac -nolisten tcp > "$work/xvfb.log" 2>&1 &
-xvfb=$!
-for _ in $(seq 50); do xdotool getdisplaygeometry > /dev/null 2>&1 && break; sleep 0.1; done
-if ! kill -0 "$xvfb" 2> /dev/null; then
+source "$(dirname "$0")/virtual-display.sh"
+if ! start_virtual_display "$display" "$work"; then
     echo "monkey-x11: no X server on $display (is the display in use? see $work/xvfb.log)" >&2
-    xvfb=
     exit 2
 fi
-openbox > "$work/openbox.log" 2>&1 &
-wm=$!
-# A window mapped while the window manager is still starting may never be shown: wait until it
-# says it is there.
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && break
-    sleep 0.1
-done
+xvfb=$VD_XVFB wm=$VD_WM
 
 start_program() {
     (cd "$work/files" && exec env -i PATH=/usr/bin:/bin DISPLAY="$display" HOME="$work/home" \

@@ -31,20 +31,17 @@ unset QT_QPA_PLATFORM
 home=$(mktemp -d)
 export XDG_CONFIG_HOME=$home/config HOME=$home
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-wm=
+xvfb= wm=
 cleanup() {
     [[ -n $wm ]] && kill "$wm" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
+    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$home"
 }
 trap cleanup EXIT
-for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.05; done
-openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
+source "$(dirname "$0")/virtual-display.sh"
+start_virtual_display "$display" || { echo "$0: no X server on $display" >&2; exit 1; }
+xvfb=$VD_XVFB wm=$VD_WM
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 
