@@ -15,7 +15,15 @@ constexpr std::array<const char*, SectionCount> SectionNames = {
 
 constexpr double ToRadians = std::numbers::pi / 180;
 
-void MergePolar(Polar& merged, int section, int reynolds)
+// The two polars a Reynolds number falls between and the weight of the lower one: a merged value
+// is upper - w * (upper - lower), the upper polar's own where w is 0.
+struct PolarPair {
+    const Polar* Upper = nullptr;
+    const Polar* Lower = nullptr; // the upper one where w is 0
+    double W = 0;
+};
+
+PolarPair BracketPolars(int section, int reynolds)
 {
     const SectionData& data = SectionTable[static_cast<std::size_t>(section - 1)];
     std::size_t j = 0;
@@ -31,16 +39,28 @@ void MergePolar(Polar& merged, int section, int reynolds)
     double w = 0;
     if (working < data.Reynolds[j])
         w = (data.Reynolds[j] - working) / (data.Reynolds[j] - data.Reynolds[j - 1]);
+    const Polar* upper = &data.Polars[j];
+    return {upper, w == 0 ? upper : &data.Polars[j - 1], w};
+}
 
-    const Polar& upper = data.Polars[j];
+double Merged(double upper, double lower, double w)
+{
+    return upper - w * (upper - lower);
+}
+
+void MergePolar(Polar& merged, int section, int reynolds)
+{
+    const PolarPair pair = BracketPolars(section, reynolds);
+    const Polar& upper = *pair.Upper;
+    const double w = pair.W;
     if (w == 0) {
         merged = upper;
     } else {
-        const Polar& lower = data.Polars[j - 1];
+        const Polar& lower = *pair.Lower;
         for (std::size_t r = 0; r < PolarRows; ++r) {
-            merged[r].Alpha = upper[r].Alpha - w * (upper[r].Alpha - lower[r].Alpha);
-            merged[r].Lift = upper[r].Lift - w * (upper[r].Lift - lower[r].Lift);
-            merged[r].Drag = upper[r].Drag - w * (upper[r].Drag - lower[r].Drag);
+            merged[r].Alpha = Merged(upper[r].Alpha, lower[r].Alpha, w);
+            merged[r].Lift = Merged(upper[r].Lift, lower[r].Lift, w);
+            merged[r].Drag = Merged(upper[r].Drag, lower[r].Drag, w);
         }
     }
 }
@@ -174,6 +194,64 @@ void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoef
         LiftCoeff = m[0].Lift * std::exp(1 - sinA / polar.SinFirst);
     else
         LiftCoeff = m[PolarRows - 1].Lift * std::exp(1 - sinA / polar.SinLast);
+    DragCoeff = 1.2185 * std::abs(sinA);
+}
+
+StationPolar::StationPolar(int Section, int Reynolds)
+{
+    const PolarPair pair = BracketPolars(ValidSection(Section), Reynolds);
+    upper_ = pair.Upper;
+    lower_ = pair.Lower;
+    w_ = pair.W;
+    const Polar& u = *upper_;
+    const Polar& l = *lower_;
+    for (std::size_t k = 0; k < PolarRows; ++k)
+        angles_[k] = w_ == 0 ? u[k].Alpha : Merged(u[k].Alpha, l[k].Alpha, w_);
+    for (std::size_t k = 1; k < PolarRows; ++k)
+        if (angles_[k] < angles_[k - 1])
+            ascending_ = false;
+}
+
+double StationPolar::Lift(std::size_t row) const
+{
+    return w_ == 0 ? (*upper_)[row].Lift : Merged((*upper_)[row].Lift, (*lower_)[row].Lift, w_);
+}
+
+double StationPolar::Drag(std::size_t row) const
+{
+    return w_ == 0 ? (*upper_)[row].Drag : Merged((*upper_)[row].Drag, (*lower_)[row].Drag, w_);
+}
+
+void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)
+{
+    const std::array<double, PolarRows>& a = angles_;
+    std::size_t k = 0;
+    if (ascending_) {
+        k = RowsNotAbove(a, Alpha);
+    } else {
+        while (k < PolarRows - 1 && !(a[k] > Alpha))
+            ++k;
+    }
+    if (a[0] < Alpha && Alpha < a[k]) {
+        const double t = (a[k] - Alpha) / (a[k] - a[k - 1]);
+        const double lift = Lift(k);
+        const double drag = Drag(k);
+        LiftCoeff = lift - t * (lift - Lift(k - 1));
+        DragCoeff = drag - t * (drag - Drag(k - 1));
+        return;
+    }
+
+    if (!endSines_) {
+        sinFirst_ = std::sin(a[0] * ToRadians);
+        sinLast_ = std::sin(a[PolarRows - 1] * ToRadians);
+        endSines_ = true;
+    }
+    const double clamped = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    const double sinA = std::sin(clamped);
+    if (clamped < 0)
+        LiftCoeff = Lift(0) * std::exp(1 - sinA / sinFirst_);
+    else
+        LiftCoeff = Lift(PolarRows - 1) * std::exp(1 - sinA / sinLast_);
     DragCoeff = 1.2185 * std::abs(sinA);
 }
 

@@ -73,4 +73,30 @@ void PreparePolar(PreparedPolar& polar, int Section, int Reynolds);
 void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoeff,
                       double& DragCoeff);
 
+// A section's polar at one Reynolds number for the handful of lookups of one blade station, which
+// would not repay the whole merge: only the merged angles are worked out ahead (the row search
+// needs them all); a lookup merges just the two rows it reads, and the sines of the end angles
+// are worked out on the first lookup beyond the polar. Every merged value comes from the same
+// operations on the same operands as in the merged polar, so the lookup gives exactly the
+// coefficients of the lookups above for the same section, Reynolds number and angle.
+class StationPolar {
+  public:
+    StationPolar(int Section, int Reynolds);
+
+    void Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff);
+
+  private:
+    double Lift(std::size_t row) const;
+    double Drag(std::size_t row) const;
+
+    const Polar* upper_;
+    const Polar* lower_; // the upper one where the Reynolds number needs no merge
+    double w_;           // the lower polar's weight
+    std::array<double, PolarRows> angles_;
+    bool ascending_ = true;
+    bool endSines_ = false; // the two below worked out
+    double sinFirst_ = 0;
+    double sinLast_ = 0;
+};
+
 } // namespace skyvane

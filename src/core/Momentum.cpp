@@ -48,15 +48,15 @@ double Prandtl(double f)
 // for reversed flow (phi < 0).
 class Residual {
   public:
-    Residual(const RotorConditions& rotor, const BladeStation& station, FoilWorkArea& work,
-             int reynolds, double speedRatio, double speed)
-        : rotor_(rotor), station_(station), work_(work), reynolds_(reynolds),
+    Residual(const RotorConditions& rotor, const BladeStation& station, int reynolds,
+             double speedRatio, double speed)
+        : rotor_(rotor), station_(station), polar_(rotor.Section, reynolds),
           speedRatio_(speedRatio),
           solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius)),
           thinBlade_(rotor.Section == ThinBladeSection)
     {
         // The station's Reynolds and Mach numbers do not change during the search, so the
-        // section's polar is prepared once for it.
+        // section's polar is prepared once for it (a built-in section's in polar_).
         if (thinBlade_) {
             const double sound = rotor.Density < 2 ? SoundInAir : SoundInWater;
             PrepareThinBlade(thin_, reynolds, speed / sound, station.Chord / station.Radius,
@@ -75,7 +75,7 @@ class Residual {
         if (thinBlade_)
             ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, lift_, drag_);
         else
-            FoilCoefficients(work_, rotor_.Section, reynolds_, alpha, lift_, drag_);
+            polar_.Coefficients(alpha, lift_, drag_);
         const double cn = lift_ * c - drag_ * s;
         const double ct = lift_ * s + drag_ * c;
         return 4 * loss_ * s * as - solidity_ * cn -
@@ -124,8 +124,7 @@ class Residual {
 
     const RotorConditions& rotor_;
     const BladeStation& station_;
-    FoilWorkArea& work_;
-    int reynolds_;
+    StationPolar polar_; // unused by ThinBladeSection
     double speedRatio_;
     double solidity_;
     bool thinBlade_;
@@ -282,8 +281,8 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade)
 namespace {
 
 // SolveStation, also giving the inflow angle without induction.
-StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, FoilWorkArea& work,
-                    double inducedGuess, double& undisturbed)
+StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, double inducedGuess,
+                    double& undisturbed)
 {
     StationFlow flow;
     const double omegaR = Finite(2 * Pi * rotor.RevsPerSec * station.Radius);
@@ -299,7 +298,7 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, F
         return flow;
     }
 
-    Residual residual(rotor, station, work, flow.Reynolds, Div(V, omegaR), undisturbedSpeed);
+    Residual residual(rotor, station, flow.Reynolds, Div(V, omegaR), undisturbedSpeed);
     double phi = 0;
     if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
         residual.At(phi);
@@ -322,10 +321,10 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, F
 } // namespace
 
 StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
-                         FoilWorkArea& work, double inducedGuess)
+                         double inducedGuess)
 {
     double undisturbed = 0;
-    return Balance(rotor, station, work, inducedGuess, undisturbed);
+    return Balance(rotor, station, inducedGuess, undisturbed);
 }
 
 MomentumPropeller PrepareMomentum(const PropellerState& p)
@@ -359,13 +358,12 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
         RotorConditions rotor = prepared.Rotor;
         rotor.RevsPerSec = n;
         rotor.AirSpeed = V;
-        FoilWorkArea work;
         double induced = 0; // of the last station that balanced: the next one's first guess
         for (int k = 0; k < blade.Count; ++k) {
             const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
                 double undisturbed = 0;
-                const StationFlow flow = Balance(rotor, station, work, induced, undisturbed);
+                const StationFlow flow = Balance(rotor, station, induced, undisturbed);
                 if (flow.Balanced)
                     induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;

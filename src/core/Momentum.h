@@ -74,7 +74,7 @@ struct StationFlow {
 // [rad] (the neighbouring station's induced angle saves most of the search); it finds the balance
 // from any guess. A strip at the tip radius with tip loss carries nothing (F = 0 there).
 StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
-                         FoilWorkArea& work, double inducedGuess = 0);
+                         double inducedGuess = 0);
 
 // The whole propeller by the momentum model, with the limits of PropellerPerformance (its sums go
 // through PropellerTotals). Reynolds numbers are each station's own (local chord

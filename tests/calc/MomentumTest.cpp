@@ -120,8 +120,7 @@ TEST(Momentum, EveryStationBalancesBladeAndMomentum)
          ApcStation(1.0)},
     };
     for (const auto& c : cases) {
-        FoilWorkArea work;
-        const StationFlow flow = SolveStation(c.rotor, c.station, work);
+        const StationFlow flow = SolveStation(c.rotor, c.station);
         ASSERT_TRUE(flow.Balanced) << c.name;
         const double r = c.station.Radius;
         const double omegaR = 2 * Pi * c.rotor.RevsPerSec * r;
@@ -143,10 +142,9 @@ TEST(Momentum, BalanceIsFoundFromAnyStartingGuess)
 {
     const RotorConditions rotor = Rotor(5000, 8, 0.127);
     const BladeStation station = ApcStation(0.6);
-    FoilWorkArea work;
-    const double reference = SolveStation(rotor, station, work).InflowAngle;
+    const double reference = SolveStation(rotor, station).InflowAngle;
     for (const double guess : {-3.0, -0.5, 0.0, 0.2, 1.0, 1.6, 10.0}) {
-        const StationFlow flow = SolveStation(rotor, station, work, guess);
+        const StationFlow flow = SolveStation(rotor, station, guess);
         EXPECT_TRUE(flow.Balanced) << guess;
         EXPECT_NEAR(flow.InflowAngle, reference, 1e-8) << guess;
     }
@@ -159,8 +157,7 @@ TEST(Momentum, InducedFlowUnstallsTheBladeOnTheStand)
 {
     const BladeStation station = ApcStation(0.75);
     EXPECT_NEAR(station.BladeAngle * 180 / Pi, 16.74, 1e-9);
-    FoilWorkArea work;
-    const StationFlow flow = SolveStation(Rotor(4000, 0, 0.127), station, work);
+    const StationFlow flow = SolveStation(Rotor(4000, 0, 0.127), station);
     EXPECT_NEAR(flow.Alpha, 9.6, 0.5);
     EXPECT_GT(flow.InflowAngle, 0);
 }
@@ -250,18 +247,17 @@ TEST(Momentum, SolverAndSweepFollowTheModel)
 
 TEST(Momentum, TipLossAndItsAbsenceInADuctedFan)
 {
-    FoilWorkArea work;
     RotorConditions rotor = Rotor(5000, 10, 0.127);
-    const StationFlow tip = SolveStation(rotor, ApcStation(1.0), work);
+    const StationFlow tip = SolveStation(rotor, ApcStation(1.0));
     EXPECT_EQ(tip.Thrust, 0);
     EXPECT_EQ(tip.Torque, 0);
-    const StationFlow near = SolveStation(rotor, ApcStation(0.97), work);
-    const StationFlow inner = SolveStation(rotor, ApcStation(0.5), work);
+    const StationFlow near = SolveStation(rotor, ApcStation(0.97));
+    const StationFlow inner = SolveStation(rotor, ApcStation(0.5));
     EXPECT_LT(near.LossFactor, 0.7);
     EXPECT_GT(inner.LossFactor, 0.95);
     rotor.TipLoss = false;
-    EXPECT_GT(SolveStation(rotor, ApcStation(1.0), work).Thrust, 0);
-    EXPECT_EQ(SolveStation(rotor, ApcStation(0.97), work).LossFactor, 1);
+    EXPECT_GT(SolveStation(rotor, ApcStation(1.0)).Thrust, 0);
+    EXPECT_EQ(SolveStation(rotor, ApcStation(0.97)).LossFactor, 1);
 
     PropellerState prop = Apc();
     PropellerState fan = StartUp(PropellerTheory::Momentum, prop.Geometry, [](PropellerSetup& s) {
@@ -297,10 +293,9 @@ TEST(Momentum, SpinnerHidesTheRootAndAddsHubLoss)
     EXPECT_NEAR(blade.Stations[0].Radius, (0.15 + 0.85 / 200) * 0.127, 1e-12);
 
     RotorConditions rotor = Rotor(5000, 5, 0.127);
-    FoilWorkArea work;
-    const double tipOnly = SolveStation(rotor, ApcStation(0.27), work).LossFactor;
+    const double tipOnly = SolveStation(rotor, ApcStation(0.27)).LossFactor;
     rotor.HubRadius = 0.25 * 0.127;
-    EXPECT_LT(SolveStation(rotor, ApcStation(0.27), work).LossFactor, 0.9 * tipOnly);
+    EXPECT_LT(SolveStation(rotor, ApcStation(0.27)).LossFactor, 0.9 * tipOnly);
 
     EXPECT_LT(Performance(spun, 80, 5).thrust, Performance(bare, 80, 5).thrust);
 }

@@ -1,9 +1,10 @@
 // The solver and the sweep run on a prepared propeller, integrate in passes, take integrations
-// they repeat from the ones they keep and solve the sweep's samples on several threads. None of
-// that may change a single bit: here integrations, solves and sweeps are compared, value by value
-// and bit by bit, with the straightforward computation (the blade elements station by station,
-// each step of a search worked out afresh, the sweep on one thread), over a spread of propellers,
-// speeds, motors and gear ratios, faults included.
+// they repeat from the ones they keep and solve the sweep's samples on several threads; the
+// momentum model looks its polars up without merging them. None of that may change a single bit:
+// here lookups, integrations, solves and sweeps are compared, value by value and bit by bit, with
+// the straightforward computation (the blade elements station by station, each step of a search
+// worked out afresh, the sweep on one thread), over a spread of propellers, speeds, motors and
+// gear ratios, faults included.
 
 #include "Common.h"
 #include "core/Checked.h"
@@ -25,7 +26,7 @@
 using namespace skyvane;
 using skyvane::testing::Same;
 
-TEST(SameBits, PreparedLookupOverEverySectionAndAngle)
+TEST(SameBits, PreparedAndStationLookupsOverEverySectionAndAngle)
 {
     // Every polar, the merges between them, and the clamps below and above the lists; angles on a
     // fine grid, on every merged angle and its neighbours (the search and the end formulas turn
@@ -44,6 +45,7 @@ TEST(SameBits, PreparedLookupOverEverySectionAndAngle)
         for (int re : reynolds) {
             PreparedPolar polar;
             PreparePolar(polar, section, re);
+            StationPolar station(section, re);
             std::vector<double> angles = {-90, -80.0, 80.0, 90, std::nan(""), 1e300, -1e300};
             for (double a = -85; a <= 85; a += 0.0625)
                 angles.push_back(a);
@@ -55,6 +57,9 @@ TEST(SameBits, PreparedLookupOverEverySectionAndAngle)
                 double lift = 0, drag = 0, fastLift = 0, fastDrag = 0;
                 FoilCoefficients(section, re, alpha, lift, drag);
                 FoilCoefficients(polar, alpha, fastLift, fastDrag);
+                ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
+                ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
+                station.Coefficients(alpha, fastLift, fastDrag);
                 ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
                 ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
             }
