@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 namespace skyvane {
 
@@ -66,20 +67,22 @@ class Residual {
 
     double operator()(double phi)
     {
-        last_ = phi;
-        const double s = sin_ = std::sin(phi);
-        const double c = cos_ = std::cos(phi);
+        before_ = now_;
+        Angle& at = now_;
+        at.Phi = phi;
+        const double s = at.Sin = std::sin(phi);
+        const double c = at.Cos = std::cos(phi);
         const double as = std::abs(s);
-        loss_ = LossFactor(as);
+        const double loss = at.Loss = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
         if (thinBlade_)
-            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, lift_, drag_);
+            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, at.Lift, at.Drag);
         else
-            polar_.Coefficients(alpha, lift_, drag_);
-        const double cn = lift_ * c - drag_ * s;
-        const double ct = lift_ * s + drag_ * c;
-        return 4 * loss_ * s * as - solidity_ * cn -
-               speedRatio_ * (solidity_ * ct + 4 * loss_ * as * c);
+            polar_.Coefficients(alpha, at.Lift, at.Drag);
+        const double cn = at.Lift * c - at.Drag * s;
+        const double ct = at.Lift * s + at.Drag * c;
+        return 4 * loss * s * as - solidity_ * cn -
+               speedRatio_ * (solidity_ * ct + 4 * loss * as * c);
     }
 
     // Relative wind at the blade from the swirl balance at the last angle evaluated:
@@ -87,26 +90,32 @@ class Residual {
     // balance would need a wind against the blade: momentum theory has no state there.
     double Speed(double omegaR) const
     {
-        const double as = std::abs(sin_);
-        const double ct = lift_ * sin_ + drag_ * cos_;
-        const double denominator = 4 * loss_ * as * cos_ + solidity_ * ct;
+        const Angle& at = now_;
+        const double as = std::abs(at.Sin);
+        const double ct = at.Lift * at.Sin + at.Drag * at.Cos;
+        const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * ct;
         if (!(denominator > 0))
             return 0;
-        return 4 * loss_ * as * omegaR / denominator;
+        return 4 * at.Loss * as * omegaR / denominator;
     }
 
-    // Leaves the coefficients of the angle phi behind (the search's last try is usually there).
+    // Leaves the coefficients of the angle phi behind (the search ends on one of its last two
+    // tries, so they are kept).
     void At(double phi)
     {
-        if (phi != last_)
+        if (phi == now_.Phi)
+            return;
+        if (phi == before_.Phi)
+            std::swap(now_, before_);
+        else
             (*this)(phi);
     }
 
-    double Sin() const { return sin_; } // of the last angle evaluated
-    double Cos() const { return cos_; }
-    double Lift() const { return lift_; }
-    double Drag() const { return drag_; }
-    double Loss() const { return loss_; }
+    double Sin() const { return now_.Sin; } // of the last angle evaluated, or the one At gave
+    double Cos() const { return now_.Cos; }
+    double Lift() const { return now_.Lift; }
+    double Drag() const { return now_.Drag; }
+    double Loss() const { return now_.Loss; }
 
   private:
     double LossFactor(double absSin) const
@@ -129,12 +138,17 @@ class Residual {
     double solidity_;
     bool thinBlade_;
     ThinBladePolar thin_;
-    double sin_ = 0;
-    double cos_ = 0;
-    double lift_ = 0;
-    double drag_ = 0;
-    double loss_ = 1;
-    double last_ = std::numeric_limits<double>::quiet_NaN(); // no angle evaluated yet
+    // What an evaluation leaves behind; no angle is evaluated yet while Phi is NaN.
+    struct Angle {
+        double Phi = std::numeric_limits<double>::quiet_NaN();
+        double Sin = 0;
+        double Cos = 0;
+        double Lift = 0;
+        double Drag = 0;
+        double Loss = 1;
+    };
+    Angle now_;
+    Angle before_;
 };
 
 bool OppositeSigns(double a, double b)
@@ -174,6 +188,10 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         if (std::abs(half) <= tol || fb == 0)
             return b;
         const double step = BrentStep(a, fa, b, fb, c, fc, tol, half, d, e);
+        // An interpolation that would move b by less than the tolerance puts the root within it
+        // of b: the step that would only prove so from the other side is not taken.
+        if (std::abs(d) <= tol)
+            return b;
         a = b;
         fa = fb;
         b += step;
