@@ -205,11 +205,17 @@ StationPolar::StationPolar(int Section, int Reynolds)
     w_ = pair.W;
     const Polar& u = *upper_;
     const Polar& l = *lower_;
-    for (std::size_t k = 0; k < PolarRows; ++k)
-        angles_[k] = w_ == 0 ? u[k].Alpha : Merged(u[k].Alpha, l[k].Alpha, w_);
+    if (w_ == 0) {
+        for (std::size_t k = 0; k < PolarRows; ++k)
+            angles_[k] = u[k].Alpha;
+    } else {
+        for (std::size_t k = 0; k < PolarRows; ++k)
+            angles_[k] = Merged(u[k].Alpha, l[k].Alpha, w_);
+    }
+    bool falls = false;
     for (std::size_t k = 1; k < PolarRows; ++k)
-        if (angles_[k] < angles_[k - 1])
-            ascending_ = false;
+        falls |= angles_[k] < angles_[k - 1];
+    ascending_ = !falls;
 }
 
 double StationPolar::Lift(std::size_t row) const
