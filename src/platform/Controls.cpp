@@ -811,12 +811,11 @@ int ProgressBar::Position() const
 // ---- Image
 
 Image::Image(Form& form, QWidget* parent, const QString& name, QSize size)
-    : Control(form, new ImageWidget(parent, picture_), name), picture_(size, QImage::Format_RGB32),
+    : Control(form, new ImageWidget(parent, picture_), name), size_(size),
       canvas_(picture_, [this] { static_cast<ImageWidget*>(widget())->Changed(); })
 {
     widget()->resize(size);
     canvas_.Font = widget()->font();
-    Clear();
     new EventHook(widget(), [this](QEvent* event) {
         if (event->type() == QEvent::MouseButtonRelease && IsLeftButton(event) &&
             widget()->rect().contains(static_cast<QMouseEvent*>(event)->position().toPoint()))
@@ -827,14 +826,24 @@ Image::Image(Form& form, QWidget* parent, const QString& name, QSize size)
     });
 }
 
+void Image::Ready() const
+{
+    if (picture_.isNull()) {
+        picture_ = QImage(size_, QImage::Format_RGB32);
+        picture_.fill(Qt::white);
+    }
+}
+
 void Image::Clear()
 {
-    picture_.fill(Qt::white);
+    if (!picture_.isNull())
+        picture_.fill(Qt::white);
     static_cast<ImageWidget*>(widget())->Changed();
 }
 
 void Image::SetPicture(const QPixmap& picture)
 {
+    Ready();
     QPainter painter(&picture_);
     painter.drawPixmap(picture_.rect(), picture);
     painter.end();

@@ -326,8 +326,16 @@ class Image : public Control {
   public:
     Image(Form& form, QWidget* parent, const QString& name, QSize size);
 
-    platform::Canvas& Canvas() { return canvas_; }
-    const QImage& Picture() const { return picture_; }
+    platform::Canvas& Canvas()
+    {
+        Ready();
+        return canvas_;
+    }
+    const QImage& Picture() const
+    {
+        Ready();
+        return picture_;
+    }
     // The whole picture white: transparent again.
     void Clear();
     // Draws a picture into the canvas, scaled to the image's size.
@@ -339,7 +347,13 @@ class Image : public Control {
     Handler OnDblClick;
 
   private:
-    QImage picture_;
+    // The picture is made, white, when it is first drawn on or read: many are never drawn on
+    // before their window is first shown, and filling them all would slow the start-up. Until
+    // then the image shows nothing, as a white one does.
+    void Ready() const;
+
+    QSize size_;
+    mutable QImage picture_;
     platform::Canvas canvas_;
 };
 
