@@ -187,6 +187,45 @@ TEST_F(PlatformTest, SwitchingWindowsIsNoExit)
     EXPECT_EQ(exits, 1);
 }
 
+// White is see-through in an image, and one never drawn on starts without a picture of its own:
+// it must show the same (nothing) and read back the same (white, at its size) as a white one,
+// before the first drawing and after Clear.
+TEST_F(PlatformTest, AnImageIsSeeThroughWhiteUntilDrawnOn)
+{
+    Image* image = form.image;
+    const QPoint middle = image->widget()->mapTo(form.window(), QPoint(20, 15));
+    const auto shown = [&] {
+        QApplication::processEvents();
+        return form.window()->grab().toImage().pixelColor(middle);
+    };
+    const auto allWhite = [&] {
+        const QImage& picture = image->Picture();
+        if (picture.size() != QSize(40, 30))
+            return false;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                if (picture.pixelColor(x, y) != QColor(Qt::white))
+                    return false;
+        return true;
+    };
+    const QColor ground = form.window()->grab().toImage().pixelColor(
+        image->widget()->mapTo(form.window(), QPoint(-3, 15)));
+    image->Clear(); // before any drawing: still nothing to show
+    EXPECT_EQ(shown(), ground);
+    EXPECT_TRUE(allWhite());
+
+    Canvas& canvas = image->Canvas();
+    canvas.PenColor = Qt::red;
+    canvas.MoveTo(0, 15);
+    canvas.LineTo(40, 15);
+    EXPECT_EQ(shown(), QColor(Qt::red));
+    EXPECT_EQ(image->Picture().pixelColor(20, 15), QColor(Qt::red));
+
+    image->Clear();
+    EXPECT_EQ(shown(), ground);
+    EXPECT_TRUE(allWhite());
+}
+
 TEST_F(PlatformTest, ImageReactsToTheLeftButtonOnly)
 {
     Image* image = form.image;
