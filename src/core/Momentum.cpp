@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <utility>
 
 namespace skyvane {
@@ -51,17 +52,18 @@ class Residual {
   public:
     Residual(const RotorConditions& rotor, const BladeStation& station, int reynolds,
              double speedRatio, double speed)
-        : rotor_(rotor), station_(station), polar_(rotor.Section, reynolds),
-          speedRatio_(speedRatio),
+        : rotor_(rotor), station_(station), speedRatio_(speedRatio),
           solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius)),
           thinBlade_(rotor.Section == ThinBladeSection)
     {
         // The station's Reynolds and Mach numbers do not change during the search, so the
-        // section's polar is prepared once for it (a built-in section's in polar_).
+        // section's polar is prepared once for it.
         if (thinBlade_) {
             const double sound = rotor.Density < 2 ? SoundInAir : SoundInWater;
             PrepareThinBlade(thin_, reynolds, speed / sound, station.Chord / station.Radius,
                              rotor.ThinBlade);
+        } else {
+            polar_.emplace(rotor.Section, reynolds);
         }
     }
 
@@ -78,7 +80,7 @@ class Residual {
         if (thinBlade_)
             ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, at.Lift, at.Drag);
         else
-            polar_.Coefficients(alpha, at.Lift, at.Drag);
+            polar_->Coefficients(alpha, at.Lift, at.Drag);
         const double cn = at.Lift * c - at.Drag * s;
         const double ct = at.Lift * s + at.Drag * c;
         return 4 * loss * s * as - solidity_ * cn -
@@ -133,7 +135,7 @@ class Residual {
 
     const RotorConditions& rotor_;
     const BladeStation& station_;
-    StationPolar polar_; // unused by ThinBladeSection
+    std::optional<StationPolar> polar_; // a built-in section's
     double speedRatio_;
     double solidity_;
     bool thinBlade_;
