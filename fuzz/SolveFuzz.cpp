@@ -1,5 +1,6 @@
 // SolveOperatingPoint on raw finite doubles for the motor, circuit, gear ratio and air speed,
-// with a propeller picked from the main window's ranges by the bytes that follow. The search
+// with a propeller picked from the main window's ranges by the bytes that follow, worked out by
+// either model. The search
 // ends with one of its three codes and finite outputs, or in ArithmeticFault, and never hangs.
 //
 // A search may legitimately climb 200,000 steps, seconds under the sanitizers, and the fuzzer
@@ -38,6 +39,7 @@ PropellerSetup PropellerFrom(skyvane::fuzz::Reader& in)
     s.Inputs.AutoReynolds = flags & 2;
     s.Water = flags & 4;
     s.Inputs.CutSpinner = !(flags & 8);
+    s.Theory = (flags & 16) ? PropellerTheory::Momentum : PropellerTheory::Classic;
     s.Inputs.BladeCount = InRange(in.Byte(1), 1, 10);
     s.Section = InRange(in.Byte(0), 1, 8);
     s.Inputs.BladeStyle = InRange(in.Byte(2), 1, 5);
