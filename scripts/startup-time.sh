@@ -7,41 +7,19 @@
 #
 # Needs Xvfb, openbox and xdotool; a display number of its own (default :24).
 set -euo pipefail
+source "$(dirname "$0")/virtual-display.sh"
 
 runs=15
 display=:24
 build=build
-while getopts "n:d:b:" opt; do
-    case $opt in
-    n) runs=$OPTARG ;;
-    d) display=$OPTARG ;;
-    b) build=$OPTARG ;;
-    *) echo "usage: $0 [-n RUNS] [-d DISPLAY] [-b BUILD_DIR]" >&2; exit 2 ;;
-    esac
-done
+measuring_options "$@"
 program=$build/src/skyvane
 bare=$build/tools/bare-window
 for exe in "$program" "$bare"; do
     [[ -x $exe ]] || { echo "$0: $exe is not built" >&2; exit 1; }
 done
 
-export DISPLAY=$display
-unset QT_QPA_PLATFORM
-# A fresh settings store, so no remembered blade file or window place changes what is measured.
-home=$(mktemp -d)
-export XDG_CONFIG_HOME=$home/config HOME=$home
-
-xvfb= wm=
-cleanup() {
-    [[ -n $wm ]] && kill "$wm" 2>/dev/null
-    [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$home"
-}
-trap cleanup EXIT
-source "$(dirname "$0")/virtual-display.sh"
-start_virtual_display "$display" || { echo "$0: no X server on $display" >&2; exit 1; }
-xvfb=$VD_XVFB wm=$VD_WM
+measuring_session "$display"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
 

@@ -1,5 +1,6 @@
 # Sourced by the scripts that run the program under a real window manager: a virtual X server
-# (Xvfb, 1280 x 1024) with openbox on it, both ready on return.
+# (Xvfb, 1280 x 1024) with openbox on it, both ready on return; below it, what the measuring
+# scripts (start-up, linked chart) share.
 #
 #   start_virtual_display :DISPLAY [LOG_DIR]
 #
@@ -28,5 +29,44 @@ start_virtual_display() {
         DISPLAY=$display xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' &&
             break
         sleep 0.1
+    done
+}
+
+# For a script that measures the program: DISPLAY set to `display`, Qt's platform left to it, a
+# fresh home and settings store (so no remembered file, window place or model changes what is
+# measured), the virtual display started, and all of it undone when the script exits. Exits the
+# script when the X server does not come up.
+#
+#   measuring_session :DISPLAY
+measuring_session() {
+    export DISPLAY=$1
+    unset QT_QPA_PLATFORM
+    MS_HOME=$(mktemp -d)
+    export XDG_CONFIG_HOME=$MS_HOME/config HOME=$MS_HOME
+    VD_XVFB= VD_WM=
+    trap end_measuring_session EXIT
+    start_virtual_display "$1" || { echo "$0: no X server on $1" >&2; exit 1; }
+}
+
+end_measuring_session() {
+    [[ -n $VD_WM ]] && kill "$VD_WM" 2>/dev/null
+    [[ -n $VD_XVFB ]] && kill "$VD_XVFB" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$MS_HOME"
+}
+
+# The measuring scripts' options, -n RUNS, -d DISPLAY and -b BUILD_DIR, into runs, display and
+# build (the caller sets their defaults first).
+#
+#   measuring_options "$@"
+measuring_options() {
+    local opt OPTIND=1
+    while getopts "n:d:b:" opt; do
+        case $opt in
+        n) runs=$OPTARG ;;
+        d) display=$OPTARG ;;
+        b) build=$OPTARG ;;
+        *) echo "usage: $0 [-n RUNS] [-d DISPLAY] [-b BUILD_DIR]" >&2; exit 2 ;;
+        esac
     done
 }
