@@ -22,8 +22,10 @@ constexpr double Pi = std::numbers::pi;
 constexpr double ToDegrees = 180 / Pi;
 
 // The search keeps this far off phi = 0, where the loss factors have no limit, and off +-90 deg.
-constexpr double EdgeAngle = 1e-6;      // [rad]
-constexpr double AngleTolerance = 1e-7; // [rad]: moves the thrust by far less than 1e-6
+constexpr double EdgeAngle = 1e-6; // [rad]
+// [rad]: moves an ordinary propeller's thrust by far less than 1e-6 of itself; a station near
+// zero lift on a blade that is nearly all spinner is more sensitive.
+constexpr double AngleTolerance = 1e-7;
 constexpr int RootIterationLimit = 100;
 constexpr double InitialStep = 0.005; // [rad], the first step away from the guess
 
@@ -101,8 +103,8 @@ class Residual {
         return 4 * at.Loss * as * omegaR / denominator;
     }
 
-    // Leaves the coefficients of the angle phi behind (the search ends on one of its last two
-    // tries, so they are kept).
+    // Leaves the coefficients of the angle phi behind (the search usually ends on one of its
+    // last two tries, so they are kept).
     void At(double phi)
     {
         if (phi == now_.Phi)
@@ -158,6 +160,11 @@ bool OppositeSigns(double a, double b)
     return (a <= 0 && b >= 0) || (a >= 0 && b <= 0);
 }
 
+bool SameSide(double a, double b)
+{
+    return (a > 0 && b > 0) || (a < 0 && b < 0);
+}
+
 // Brent's method (Brent, "Algorithms for Minimization without Derivatives", 1973): inverse
 // quadratic or secant steps while they shrink the bracket fast enough, bisection otherwise, so it
 // always converges on a bracket whose ends have opposite signs. Every quotient below has a
@@ -190,9 +197,13 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         if (std::abs(half) <= tol || fb == 0)
             return b;
         const double step = BrentStep(a, fa, b, fb, c, fc, tol, half, d, e);
-        // An interpolation that would move b by less than the tolerance puts the root within it
-        // of b: the step that would only prove so from the other side is not taken.
-        if (std::abs(d) <= tol)
+        // Where the interpolation would move b by less than the tolerance, and so would the
+        // secant through the try before it on the same side of the root (a slope measured
+        // beside b, which a jump of the residual between b and c cannot fake), the root lies
+        // within the tolerance of b: the step that would prove so from the other side is not
+        // taken.
+        if (std::abs(d) <= tol && SameSide(fa, fb) &&
+            std::abs(fb * (b - a)) <= tol * std::abs(fb - fa))
             return b;
         a = b;
         fa = fb;
@@ -301,24 +312,50 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade)
 namespace {
 
 // SolveStation, also giving the inflow angle without induction.
+// The speeds of a station's flow without induction: the blade's own (Omega r), the air's (V) and
+// their sum, which also sets the station's Reynolds number.
+struct StationSpeeds {
+    double Rotation = 0;
+    double Air = 0;
+    double Undisturbed = 0;
+    int Reynolds = 0;
+};
+
+StationSpeeds SpeedsAt(const RotorConditions& rotor, const BladeStation& station)
+{
+    StationSpeeds speeds;
+    speeds.Rotation = Finite(2 * Pi * rotor.RevsPerSec * station.Radius);
+    speeds.Air = Finite(rotor.AirSpeed);
+    speeds.Undisturbed =
+        std::sqrt(Finite(speeds.Air * speeds.Air + speeds.Rotation * speeds.Rotation));
+    speeds.Reynolds = ReynoldsNumber(rotor.Density, station.Chord, speeds.Undisturbed);
+    return speeds;
+}
+
+Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station,
+                    const StationSpeeds& speeds)
+{
+    return Residual(rotor, station, speeds.Reynolds, Div(speeds.Air, speeds.Rotation),
+                    speeds.Undisturbed);
+}
+
 StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, double inducedGuess,
                     double& undisturbed)
 {
     StationFlow flow;
-    const double omegaR = Finite(2 * Pi * rotor.RevsPerSec * station.Radius);
-    const double V = Finite(rotor.AirSpeed);
-    undisturbed = std::atan2(V, omegaR);
-    const double undisturbedSpeed = std::sqrt(Finite(V * V + omegaR * omegaR));
+    const StationSpeeds speeds = SpeedsAt(rotor, station);
+    const double omegaR = speeds.Rotation;
+    undisturbed = std::atan2(speeds.Air, omegaR);
     flow.InflowAngle = undisturbed;
-    flow.Speed = undisturbedSpeed;
-    flow.Reynolds = ReynoldsNumber(rotor.Density, station.Chord, undisturbedSpeed);
+    flow.Speed = speeds.Undisturbed;
+    flow.Reynolds = speeds.Reynolds;
     if (rotor.TipLoss && !(station.Radius < rotor.TipRadius)) {
         flow.LossFactor = 0; // the tip itself: the loss factor leaves it no load
         flow.Balanced = true;
         return flow;
     }
 
-    Residual residual(rotor, station, flow.Reynolds, Div(V, omegaR), undisturbedSpeed);
+    Residual residual = ResidualAt(rotor, station, speeds);
     double phi = 0;
     if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
         residual.At(phi);
@@ -345,6 +382,12 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
 {
     double undisturbed = 0;
     return Balance(rotor, station, inducedGuess, undisturbed);
+}
+
+double StationResidual(const RotorConditions& rotor, const BladeStation& station, double phi)
+{
+    Residual residual = ResidualAt(rotor, station, SpeedsAt(rotor, station));
+    return residual(phi);
 }
 
 MomentumPropeller PrepareMomentum(const PropellerState& p)

@@ -76,6 +76,11 @@ struct StationFlow {
 StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& station,
                          double inducedGuess = 0);
 
+// The residual of the two balances at the inflow angle phi [rad], whose root SolveStation finds:
+// zero where blade element and momentum agree, growing with phi through the balances the search
+// settles on. For checks of the search.
+double StationResidual(const RotorConditions& rotor, const BladeStation& station, double phi);
+
 // The whole propeller by the momentum model, with the limits of PropellerPerformance (its sums go
 // through PropellerTotals). Reynolds numbers are each station's own (local chord
 // and relative wind); FixedReynolds and AutoReynolds play no part. No rotation gives all zeros.

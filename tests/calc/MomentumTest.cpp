@@ -150,6 +150,48 @@ TEST(Momentum, BalanceIsFoundFromAnyStartingGuess)
     }
 }
 
+// The angle a station settles on lies within the search's tolerance (1e-7 rad) of a sign change
+// of the residual: on ordinary stations, and where the residual climbs by 0.015 within a few
+// microradians (a six-blade ducted fan's thin-blade station, from the neighbour's guess), where
+// an interpolation between the two sides once passed for the root 4e-6 rad short of it.
+TEST(Momentum, TheBalanceLiesWithinTheToleranceOfASignChange)
+{
+    RotorConditions steep;
+    steep.Blades = 6;
+    steep.Section = ThinBladeSection;
+    steep.Density = 1.2214027581601701;
+    steep.RevsPerSec = 2000.0 / 60;
+    steep.AirSpeed = 32;
+    steep.TipLoss = false;
+    steep.TipRadius = 0.271;
+    steep.HubRadius = 0.02439;
+    const struct {
+        const char* name;
+        RotorConditions rotor;
+        BladeStation station;
+        double guess;
+    } cases[] = {
+        {"steep thin-blade station",
+         steep,
+         {0.20596, 0.00271, 0.174, 0.54818832416042895},
+         0.01021284060879335},
+        {"APC 10x7 at 75 % on the stand", Rotor(4000, 0, 0.127), ApcStation(0.75), 0},
+        {"APC 10x7 at 40 %, 8 m/s", Rotor(5000, 8, 0.127), ApcStation(0.4), 0},
+        {"APC 10x7 at 90 %, 20 m/s", Rotor(5000, 20, 0.127), ApcStation(0.9), 0},
+    };
+    constexpr double Tolerance = 1e-7;
+    for (const auto& c : cases) {
+        const StationFlow flow = SolveStation(c.rotor, c.station, c.guess);
+        ASSERT_TRUE(flow.Balanced) << c.name;
+        const double phi = flow.InflowAngle;
+        const double at = StationResidual(c.rotor, c.station, phi);
+        const double below = StationResidual(c.rotor, c.station, phi - Tolerance);
+        const double above = StationResidual(c.rotor, c.station, phi + Tolerance);
+        EXPECT_TRUE(at == 0 || (below < 0) != (at < 0) || (above < 0) != (at < 0))
+            << c.name << ": residual " << below << ", " << at << ", " << above << " about " << phi;
+    }
+}
+
 // On the stand the flow angle of the blade element calculation is 0, so the 75 % station of the
 // APC 10x7 meets the air at its whole blade angle, 16.7 degrees, deep in the stall; the air the
 // propeller draws through the disc brings that down to about 9.6 degrees.
