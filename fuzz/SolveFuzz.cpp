@@ -1,7 +1,8 @@
 // SolveOperatingPoint on raw finite doubles for the motor, circuit, gear ratio and air speed,
 // with a propeller picked from the main window's ranges by the bytes that follow, worked out by
-// either model. The search
-// ends with one of its three codes and finite outputs, or in ArithmeticFault, and never hangs.
+// either model (the measured blades' own section is fuzzed through the geometry target). The
+// search ends with one of its three codes and finite outputs, or in ArithmeticFault, and never
+// hangs.
 //
 // A search may legitimately climb 200,000 steps, seconds under the sanitizers, and the fuzzer
 // likes such inputs; SKYVANE_FUZZ_QUICK=1 in the environment skips them (a no-load speed above

@@ -48,11 +48,12 @@ measuring_session() {
     start_virtual_display "$1" || { echo "$0: no X server on $1" >&2; exit 1; }
 }
 
+# Run on exit, also under set -e: a server or window manager already gone must not stop the rest.
 end_measuring_session() {
-    [[ -n $VD_WM ]] && kill "$VD_WM" 2>/dev/null
-    [[ -n $VD_XVFB ]] && kill "$VD_XVFB" 2>/dev/null
-    wait 2>/dev/null
     rm -rf "$MS_HOME"
+    if [[ -n $VD_WM ]]; then kill "$VD_WM" 2>/dev/null || true; fi
+    if [[ -n $VD_XVFB ]]; then kill "$VD_XVFB" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
 }
 
 # The measuring scripts' options, -n RUNS, -d DISPLAY and -b BUILD_DIR, into runs, display and
@@ -69,4 +70,8 @@ measuring_options() {
         *) echo "usage: $0 [-n RUNS] [-d DISPLAY] [-b BUILD_DIR]" >&2; exit 2 ;;
         esac
     done
+    if ((OPTIND <= $#)); then
+        echo "$0: unexpected argument '${!OPTIND}' (usage: $0 [-n RUNS] [-d DISPLAY] [-b BUILD_DIR])" >&2
+        exit 2
+    fi
 }

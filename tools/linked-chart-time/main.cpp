@@ -82,7 +82,9 @@ int main(int argc, char** argv)
         Settle(200);
     }
     std::sort(times.begin(), times.end());
-    std::printf("median %.1f ms (%s model)\n", times[times.size() / 2],
-                momentum ? "momentum" : "classic");
+    const std::size_t middle = times.size() / 2;
+    const double median =
+        times.size() % 2 ? times[middle] : 0.5 * (times[middle - 1] + times[middle]);
+    std::printf("median %.1f ms (%s model)\n", median, momentum ? "momentum" : "classic");
     return 0;
 }
