@@ -199,7 +199,7 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         const double step = BrentStep(a, fa, b, fb, c, fc, tol, half, d, e);
         // Where the interpolation would move b by less than the tolerance, and so would the
         // secant through the try before it on the same side of the root (a slope measured
-        // beside b, which a jump of the residual between b and c cannot fake), the root lies
+        // beside b, which a steep climb of the residual between b and c cannot fake), the root lies
         // within the tolerance of b: the step that would prove so from the other side is not
         // taken.
         if (std::abs(d) <= tol && SameSide(fa, fb) &&
