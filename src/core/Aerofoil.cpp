@@ -14,6 +14,9 @@ constexpr std::array<const char*, SectionCount> SectionNames = {
     "EPPLER 222",    "Gottingen 795",       "Gottingen Curved Plate", "Gottingen Flat Plate"};
 
 constexpr double ToRadians = std::numbers::pi / 180;
+// Beyond the measured angles the drag grows with the sine of the angle as a flat plate's, to this
+// at right angles to the flow.
+constexpr double BroadsideDrag = 1.2185;
 
 // The two polars a Reynolds number falls between and the weight of the lower one: a merged value
 // is upper - w * (upper - lower), the upper polar's own where w is 0.
@@ -113,7 +116,7 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
     else
         LiftCoeff = m[PolarRows - 1].Lift *
                     std::exp(1 - std::sin(a) / std::sin(m[PolarRows - 1].Alpha * ToRadians));
-    DragCoeff = 1.2185 * std::abs(std::sin(a));
+    DragCoeff = BroadsideDrag * std::abs(std::sin(a));
 }
 
 void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff, double& DragCoeff)
@@ -146,6 +149,40 @@ std::size_t RowsNotAbove(const std::array<double, PolarRows>& angles, double Alp
     return static_cast<std::size_t>(static_cast<long long>(Rows) + above[0] + above[1]);
 }
 
+// The row the lookups interpolate towards: the first of rows 0..19 whose angle is above Alpha, row
+// 20 when there is none, as the scan of FoilCoefficients finds it.
+std::size_t RowAbove(const std::array<double, PolarRows>& angles, bool ascending, double Alpha)
+{
+    if (ascending)
+        return RowsNotAbove(angles, Alpha);
+    std::size_t k = 0;
+    while (k < PolarRows - 1 && !(angles[k] > Alpha))
+        ++k;
+    return k;
+}
+
+bool NeverFalls(const std::array<double, PolarRows>& angles)
+{
+    bool falls = false;
+    for (std::size_t k = 1; k < PolarRows; ++k)
+        falls |= angles[k] < angles[k - 1];
+    return !falls;
+}
+
+// The lookup beyond the measured angles from the end rows' lift and the sines of their angles:
+// sin(a) once for both coefficients, the function giving the same value for the same argument.
+void BeyondPolar(double Alpha, double firstLift, double sinFirst, double lastLift, double sinLast,
+                 double& LiftCoeff, double& DragCoeff)
+{
+    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    const double sinA = std::sin(a);
+    if (a < 0)
+        LiftCoeff = firstLift * std::exp(1 - sinA / sinFirst);
+    else
+        LiftCoeff = lastLift * std::exp(1 - sinA / sinLast);
+    DragCoeff = BroadsideDrag * std::abs(sinA);
+}
+
 } // namespace
 
 // Everything here is the lookup above with a value taken from the prepared polar where the lookup
@@ -157,13 +194,11 @@ void PreparePolar(PreparedPolar& polar, int Section, int Reynolds)
     MergePolar(m, ValidSection(Section), Reynolds);
     for (std::size_t k = 0; k < PolarRows; ++k)
         polar.Angles[k] = m[k].Alpha;
-    polar.Ascending = true;
+    polar.Ascending = NeverFalls(polar.Angles);
     for (std::size_t k = 1; k < PolarRows; ++k) {
         polar.AlphaStep[k] = m[k].Alpha - m[k - 1].Alpha;
         polar.LiftStep[k] = m[k].Lift - m[k - 1].Lift;
         polar.DragStep[k] = m[k].Drag - m[k - 1].Drag;
-        if (m[k].Alpha < m[k - 1].Alpha)
-            polar.Ascending = false;
     }
     polar.SinFirst = std::sin(m[0].Alpha * ToRadians);
     polar.SinLast = std::sin(m[PolarRows - 1].Alpha * ToRadians);
@@ -173,28 +208,15 @@ void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoef
                       double& DragCoeff)
 {
     const Polar& m = polar.Merged;
-    std::size_t k = 0;
-    if (polar.Ascending) {
-        k = RowsNotAbove(polar.Angles, Alpha);
-    } else {
-        while (k < PolarRows - 1 && !(m[k].Alpha > Alpha))
-            ++k;
-    }
+    const std::size_t k = RowAbove(polar.Angles, polar.Ascending, Alpha);
     if (m[0].Alpha < Alpha && Alpha < m[k].Alpha) {
         const double t = (m[k].Alpha - Alpha) / polar.AlphaStep[k];
         LiftCoeff = m[k].Lift - t * polar.LiftStep[k];
         DragCoeff = m[k].Drag - t * polar.DragStep[k];
         return;
     }
-
-    // sin(a) once for both coefficients: the function gives the same value for the same argument.
-    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
-    const double sinA = std::sin(a);
-    if (a < 0)
-        LiftCoeff = m[0].Lift * std::exp(1 - sinA / polar.SinFirst);
-    else
-        LiftCoeff = m[PolarRows - 1].Lift * std::exp(1 - sinA / polar.SinLast);
-    DragCoeff = 1.2185 * std::abs(sinA);
+    BeyondPolar(Alpha, m[0].Lift, polar.SinFirst, m[PolarRows - 1].Lift, polar.SinLast, LiftCoeff,
+                DragCoeff);
 }
 
 StationPolar::StationPolar(int Section, int Reynolds)
@@ -212,10 +234,7 @@ StationPolar::StationPolar(int Section, int Reynolds)
         for (std::size_t k = 0; k < PolarRows; ++k)
             angles_[k] = Merged(u[k].Alpha, l[k].Alpha, w_);
     }
-    bool falls = false;
-    for (std::size_t k = 1; k < PolarRows; ++k)
-        falls |= angles_[k] < angles_[k - 1];
-    ascending_ = !falls;
+    ascending_ = NeverFalls(angles_);
 }
 
 double StationPolar::Lift(std::size_t row) const
@@ -231,13 +250,7 @@ double StationPolar::Drag(std::size_t row) const
 void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)
 {
     const std::array<double, PolarRows>& a = angles_;
-    std::size_t k = 0;
-    if (ascending_) {
-        k = RowsNotAbove(a, Alpha);
-    } else {
-        while (k < PolarRows - 1 && !(a[k] > Alpha))
-            ++k;
-    }
+    const std::size_t k = RowAbove(a, ascending_, Alpha);
     if (a[0] < Alpha && Alpha < a[k]) {
         const double t = (a[k] - Alpha) / (a[k] - a[k - 1]);
         const double lift = Lift(k);
@@ -252,13 +265,7 @@ void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoe
         sinLast_ = std::sin(a[PolarRows - 1] * ToRadians);
         endSines_ = true;
     }
-    const double clamped = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
-    const double sinA = std::sin(clamped);
-    if (clamped < 0)
-        LiftCoeff = Lift(0) * std::exp(1 - sinA / sinFirst_);
-    else
-        LiftCoeff = Lift(PolarRows - 1) * std::exp(1 - sinA / sinLast_);
-    DragCoeff = 1.2185 * std::abs(sinA);
+    BeyondPolar(Alpha, Lift(0), sinFirst_, Lift(PolarRows - 1), sinLast_, LiftCoeff, DragCoeff);
 }
 
 } // namespace skyvane
