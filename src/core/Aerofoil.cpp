@@ -24,6 +24,7 @@ struct PolarPair {
     const Polar* Upper = nullptr;
     const Polar* Lower = nullptr; // the upper one where w is 0
     double W = 0;
+    std::size_t Index = 0; // the upper one's in its section
 };
 
 PolarPair BracketPolars(int section, int reynolds)
@@ -43,7 +44,7 @@ PolarPair BracketPolars(int section, int reynolds)
     if (working < data.Reynolds[j])
         w = (data.Reynolds[j] - working) / (data.Reynolds[j] - data.Reynolds[j - 1]);
     const Polar* upper = &data.Polars[j];
-    return {upper, w == 0 ? upper : &data.Polars[j - 1], w};
+    return {upper, w == 0 ? upper : &data.Polars[j - 1], w, j};
 }
 
 double Merged(double upper, double lower, double w)
@@ -127,6 +128,18 @@ void FoilCoefficients(int Section, int Reynolds, double Alpha, double& LiftCoeff
 
 namespace {
 
+// Two doubles worked on at once (a GNU vector extension, SSE2 on x86-64); each lane's arithmetic is
+// the scalar operation's, with the same result.
+using Pair = double __attribute__((vector_size(2 * sizeof(double))));
+using PairMask = long long __attribute__((vector_size(2 * sizeof(double))));
+
+Pair PairAt(const double* first)
+{
+    Pair pair;
+    std::memcpy(&pair, first, sizeof pair);
+    return pair;
+}
+
 // The scan of FoilCoefficients stops at the first of rows 0..19 whose angle is above Alpha (at
 // row 20 when there is none). With angles that never fall, the rows before it are exactly the
 // rows whose angle is not above Alpha (all of them when Alpha is NaN, which no comparison finds
@@ -135,17 +148,13 @@ namespace {
 // -1 where the angle is above Alpha, and 20 plus their sum is the number of the others.
 std::size_t RowsNotAbove(const std::array<double, PolarRows>& angles, double Alpha)
 {
-    using Pair = double __attribute__((vector_size(2 * sizeof(double))));
-    using PairMask = long long __attribute__((vector_size(2 * sizeof(double))));
     constexpr std::size_t Rows = PolarRows - 1;
     static_assert(Rows % 2 == 0);
     const Pair alpha = {Alpha, Alpha};
     PairMask above = {0, 0};
-    for (std::size_t r = 0; r < Rows; r += 2) {
-        Pair pair;
-        std::memcpy(&pair, &angles[r], sizeof pair);
-        above += pair > alpha;
-    }
+#pragma GCC unroll 10
+    for (std::size_t r = 0; r < Rows; r += 2)
+        above += PairAt(&angles[r]) > alpha;
     return static_cast<std::size_t>(static_cast<long long>(Rows) + above[0] + above[1]);
 }
 
@@ -163,10 +172,12 @@ std::size_t RowAbove(const std::array<double, PolarRows>& angles, bool ascending
 
 bool NeverFalls(const std::array<double, PolarRows>& angles)
 {
-    bool falls = false;
-    for (std::size_t k = 1; k < PolarRows; ++k)
-        falls |= angles[k] < angles[k - 1];
-    return !falls;
+    static_assert((PolarRows - 1) % 2 == 0);
+    PairMask falls = {0, 0};
+#pragma GCC unroll 10
+    for (std::size_t k = 1; k < PolarRows; k += 2)
+        falls |= PairAt(&angles[k]) < PairAt(&angles[k - 1]);
+    return !(falls[0] | falls[1]);
 }
 
 // The lookup beyond the measured angles from the end rows' lift and the sines of their angles:
@@ -219,32 +230,62 @@ void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoef
                 DragCoeff);
 }
 
+namespace {
+
+using StationColumns = std::array<std::array<StationPolar::Columns, MaxPolars>, SectionCount>;
+
+StationColumns MakeColumns()
+{
+    StationColumns columns{};
+    for (std::size_t s = 0; s < SectionCount; ++s) {
+        for (std::size_t j = 0; j < MaxPolars; ++j) {
+            const Polar& p = SectionTable[s].Polars[j];
+            StationPolar::Columns& c = columns[s][j];
+            for (std::size_t k = 0; k < PolarRows; ++k) {
+                c.Alpha[k] = p[k].Alpha;
+                c.Lift[k] = p[k].Lift;
+                c.Drag[k] = p[k].Drag;
+                if (j > 0) {
+                    const Polar& below = SectionTable[s].Polars[j - 1];
+                    c.AlphaDown[k] = p[k].Alpha - below[k].Alpha;
+                    c.LiftDown[k] = p[k].Lift - below[k].Lift;
+                    c.DragDown[k] = p[k].Drag - below[k].Drag;
+                }
+            }
+        }
+    }
+    return columns;
+}
+
+} // namespace
+
+// Where the Reynolds number needs no merge (w is 0) upper - 0 * difference is the upper value
+// itself, as the merge copies it, so no lookup needs to ask which case it is in.
 StationPolar::StationPolar(int Section, int Reynolds)
 {
-    const PolarPair pair = BracketPolars(ValidSection(Section), Reynolds);
-    upper_ = pair.Upper;
-    lower_ = pair.Lower;
+    static const StationColumns columns = MakeColumns();
+    const int section = ValidSection(Section);
+    const PolarPair pair = BracketPolars(section, Reynolds);
+    upper_ = &columns[static_cast<std::size_t>(section - 1)][pair.Index];
     w_ = pair.W;
-    const Polar& u = *upper_;
-    const Polar& l = *lower_;
-    if (w_ == 0) {
-        for (std::size_t k = 0; k < PolarRows; ++k)
-            angles_[k] = u[k].Alpha;
-    } else {
-        for (std::size_t k = 0; k < PolarRows; ++k)
-            angles_[k] = Merged(u[k].Alpha, l[k].Alpha, w_);
+    const Pair w = {w_, w_};
+#pragma GCC unroll 10
+    for (std::size_t k = 0; k + 1 < PolarRows; k += 2) {
+        const Pair merged = PairAt(&upper_->Alpha[k]) - w * PairAt(&upper_->AlphaDown[k]);
+        std::memcpy(&angles_[k], &merged, sizeof merged);
     }
+    angles_[PolarRows - 1] = upper_->Alpha[PolarRows - 1] - w_ * upper_->AlphaDown[PolarRows - 1];
     ascending_ = NeverFalls(angles_);
 }
 
 double StationPolar::Lift(std::size_t row) const
 {
-    return w_ == 0 ? (*upper_)[row].Lift : Merged((*upper_)[row].Lift, (*lower_)[row].Lift, w_);
+    return upper_->Lift[row] - w_ * upper_->LiftDown[row];
 }
 
 double StationPolar::Drag(std::size_t row) const
 {
-    return w_ == 0 ? (*upper_)[row].Drag : Merged((*upper_)[row].Drag, (*lower_)[row].Drag, w_);
+    return upper_->Drag[row] - w_ * upper_->DragDown[row];
 }
 
 void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)

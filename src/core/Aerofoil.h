@@ -85,13 +85,20 @@ class StationPolar {
 
     void Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff);
 
+    // One polar's columns side by side, each with its difference from the polar below (0 for a
+    // section's lowest): a merged value is then one multiply and one subtraction, the same
+    // operations on the same operands as the merge of whole rows.
+    struct Columns {
+        std::array<double, PolarRows> Alpha, Lift, Drag;
+        std::array<double, PolarRows> AlphaDown, LiftDown, DragDown;
+    };
+
   private:
     double Lift(std::size_t row) const;
     double Drag(std::size_t row) const;
 
-    const Polar* upper_;
-    const Polar* lower_; // the upper one where the Reynolds number needs no merge
-    double w_;           // the lower polar's weight
+    const Columns* upper_;
+    double w_; // the lower polar's weight
     std::array<double, PolarRows> angles_;
     bool ascending_ = true;
     bool endSines_ = false; // the two below worked out
