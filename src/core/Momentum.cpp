@@ -74,8 +74,9 @@ class Residual {
         before_ = now_;
         Angle& at = now_;
         at.Phi = phi;
-        const double s = at.Sin = std::sin(phi);
-        const double c = at.Cos = std::cos(phi);
+        SinCos(phi, at.Sin, at.Cos);
+        const double s = at.Sin;
+        const double c = at.Cos;
         const double as = std::abs(s);
         const double loss = at.Loss = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
@@ -122,6 +123,35 @@ class Residual {
     double Loss() const { return now_.Loss; }
 
   private:
+    // The search tries angles close together: the first one's sine and cosine come from the
+    // library, and those of an angle within NearAngle of it from the first one's turned by the
+    // difference (its sine and 1 - cosine by their series, exact to rounding so close to 0).
+    // That is within two units in the last place of the library's and takes a fraction of its
+    // time.
+    static constexpr double NearAngle = 0.02; // [rad]
+
+    void SinCos(double phi, double& s, double& c)
+    {
+        const double d = phi - anchor_;
+        if (!(std::abs(d) <= NearAngle)) {
+            s = std::sin(phi);
+            c = std::cos(phi);
+            if (std::isnan(anchor_)) {
+                anchor_ = phi;
+                anchorSin_ = s;
+                anchorCos_ = c;
+            }
+            return;
+        }
+        const double d2 = d * d;
+        const double sinD =
+            d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040 + d2 * (1.0 / 362880))));
+        const double oneLessCosD =
+            d2 * (0.5 + d2 * (-1.0 / 24 + d2 * (1.0 / 720 + d2 * (-1.0 / 40320))));
+        s = anchorSin_ + (anchorCos_ * sinD - anchorSin_ * oneLessCosD);
+        c = anchorCos_ - (anchorSin_ * sinD + anchorCos_ * oneLessCosD);
+    }
+
     double LossFactor(double absSin) const
     {
         // Callers keep |sin(phi)| >= sin(EdgeAngle) and the radius strictly between hub and tip.
@@ -153,6 +183,9 @@ class Residual {
     };
     Angle now_;
     Angle before_;
+    double anchor_ = std::numeric_limits<double>::quiet_NaN(); // the first angle tried
+    double anchorSin_ = 0;
+    double anchorCos_ = 1;
 };
 
 bool OppositeSigns(double a, double b)
