@@ -288,10 +288,23 @@ double StationPolar::Drag(std::size_t row) const
     return upper_->Drag[row] - w_ * upper_->DragDown[row];
 }
 
+// RowAbove's row. With angles that never fall, row k is RowAbove's exactly when the angle before
+// it is not above Alpha and its own is (for row 20, the last: the one before it alone; for row
+// 0: its own alone); no NaN passes either test.
+std::size_t StationPolar::Row(double Alpha)
+{
+    const std::size_t k = row_;
+    const std::array<double, PolarRows>& a = angles_;
+    if (ascending_ && (k == 0 || a[k - 1] <= Alpha) && (k == PolarRows - 1 || Alpha < a[k]))
+        return k;
+    row_ = RowAbove(a, ascending_, Alpha);
+    return row_;
+}
+
 void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)
 {
     const std::array<double, PolarRows>& a = angles_;
-    const std::size_t k = RowAbove(a, ascending_, Alpha);
+    const std::size_t k = Row(Alpha);
     if (a[0] < Alpha && Alpha < a[k]) {
         const double t = (a[k] - Alpha) / (a[k] - a[k - 1]);
         const double lift = Lift(k);

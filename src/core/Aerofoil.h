@@ -96,11 +96,15 @@ class StationPolar {
   private:
     double Lift(std::size_t row) const;
     double Drag(std::size_t row) const;
+    std::size_t Row(double Alpha);
 
     const Columns* upper_;
     double w_; // the lower polar's weight
     std::array<double, PolarRows> angles_;
     bool ascending_ = true;
+    // The row of the last lookup: a station's lookups lie close together, so the next one is
+    // usually between the same two angles.
+    std::size_t row_ = 0;
     bool endSines_ = false; // the two below worked out
     double sinFirst_ = 0;
     double sinLast_ = 0;
