@@ -180,18 +180,35 @@ bool NeverFalls(const std::array<double, PolarRows>& angles)
     return !(falls[0] | falls[1]);
 }
 
+// Beyond the measured angles, at a (the angle clamped to +-80 degrees, in radians), whose sine is
+// sinA, from the lift of the end row on a's side and the sine of its angle.
+double BeyondLift(double endLift, double sinA, double sinEnd)
+{
+    return endLift * std::exp(1 - sinA / sinEnd);
+}
+
+double BeyondDrag(double sinA)
+{
+    return BroadsideDrag * std::abs(sinA);
+}
+
+double ClampedRadians(double Alpha)
+{
+    return std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+}
+
 // The lookup beyond the measured angles from the end rows' lift and the sines of their angles:
 // sin(a) once for both coefficients, the function giving the same value for the same argument.
 void BeyondPolar(double Alpha, double firstLift, double sinFirst, double lastLift, double sinLast,
                  double& LiftCoeff, double& DragCoeff)
 {
-    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    const double a = ClampedRadians(Alpha);
     const double sinA = std::sin(a);
     if (a < 0)
-        LiftCoeff = firstLift * std::exp(1 - sinA / sinFirst);
+        LiftCoeff = BeyondLift(firstLift, sinA, sinFirst);
     else
-        LiftCoeff = lastLift * std::exp(1 - sinA / sinLast);
-    DragCoeff = BroadsideDrag * std::abs(sinA);
+        LiftCoeff = BeyondLift(lastLift, sinA, sinLast);
+    DragCoeff = BeyondDrag(sinA);
 }
 
 } // namespace
@@ -301,7 +318,8 @@ std::size_t StationPolar::Row(double Alpha)
     return row_;
 }
 
-void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)
+template <class Sine>
+void StationPolar::Lookup(double Alpha, Sine sine, double& LiftCoeff, double& DragCoeff)
 {
     const std::array<double, PolarRows>& a = angles_;
     const std::size_t k = Row(Alpha);
@@ -314,12 +332,33 @@ void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoe
         return;
     }
 
-    if (!endSines_) {
-        sinFirst_ = std::sin(a[0] * ToRadians);
-        sinLast_ = std::sin(a[PolarRows - 1] * ToRadians);
-        endSines_ = true;
+    // Only the end on the angle's side is needed; its sine is kept for the station's next lookup.
+    const double clamped = ClampedRadians(Alpha);
+    const double sinA = sine(clamped);
+    if (clamped < 0) {
+        if (std::isnan(sinFirst_))
+            sinFirst_ = std::sin(a[0] * ToRadians);
+        LiftCoeff = BeyondLift(Lift(0), sinA, sinFirst_);
+    } else {
+        if (std::isnan(sinLast_))
+            sinLast_ = std::sin(a[PolarRows - 1] * ToRadians);
+        LiftCoeff = BeyondLift(Lift(PolarRows - 1), sinA, sinLast_);
     }
-    BeyondPolar(Alpha, Lift(0), sinFirst_, Lift(PolarRows - 1), sinLast_, LiftCoeff, DragCoeff);
+    DragCoeff = BeyondDrag(sinA);
+}
+
+void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)
+{
+    Lookup(Alpha, [](double clamped) { return std::sin(clamped); }, LiftCoeff, DragCoeff);
+}
+
+void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff,
+                                double& DragCoeff)
+{
+    Lookup(
+        Alpha,
+        [&](double clamped) { return std::abs(Alpha) <= 80 ? SinAlpha : std::sin(clamped); },
+        LiftCoeff, DragCoeff);
 }
 
 } // namespace skyvane

@@ -4,6 +4,7 @@
 // formulas beyond it that carry the section into and past the stall up to +-80 degrees.
 
 #include <array>
+#include <limits>
 #include <string>
 
 namespace skyvane {
@@ -75,8 +76,8 @@ void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoef
 
 // A section's polar at one Reynolds number for the handful of lookups of one blade station, which
 // would not repay the whole merge: only the merged angles are worked out ahead (the row search
-// needs them all); a lookup merges just the two rows it reads, and the sines of the end angles
-// are worked out on the first lookup beyond the polar. Every merged value comes from the same
+// needs them all); a lookup merges just the two rows it reads, and the sine of an end angle is
+// worked out on the first lookup beyond that end. Every merged value comes from the same
 // operations on the same operands as in the merged polar, so the lookup gives exactly the
 // coefficients of the lookups above for the same section, Reynolds number and angle.
 class StationPolar {
@@ -84,6 +85,11 @@ class StationPolar {
     StationPolar(int Section, int Reynolds);
 
     void Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff);
+
+    // The same where the caller already has the sine of Alpha (in degrees) from other angles:
+    // beyond the polar, within +-80 degrees, SinAlpha stands for the sine the lookup would work
+    // out, so the coefficients there carry its rounding instead.
+    void Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff);
 
     // One polar's columns side by side, each with its difference from the polar below (0 for a
     // section's lowest): a merged value is then one multiply and one subtraction, the same
@@ -97,6 +103,8 @@ class StationPolar {
     double Lift(std::size_t row) const;
     double Drag(std::size_t row) const;
     std::size_t Row(double Alpha);
+    template <class Sine>
+    void Lookup(double Alpha, Sine sine, double& LiftCoeff, double& DragCoeff);
 
     const Columns* upper_;
     double w_; // the lower polar's weight
@@ -105,9 +113,9 @@ class StationPolar {
     // The row of the last lookup: a station's lookups lie close together, so the next one is
     // usually between the same two angles.
     std::size_t row_ = 0;
-    bool endSines_ = false; // the two below worked out
-    double sinFirst_ = 0;
-    double sinLast_ = 0;
+    // The sines of the end angles, each worked out on the first lookup beyond its end.
+    double sinFirst_ = std::numeric_limits<double>::quiet_NaN();
+    double sinLast_ = std::numeric_limits<double>::quiet_NaN();
 };
 
 } // namespace skyvane

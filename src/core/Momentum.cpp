@@ -52,9 +52,9 @@ double Prandtl(double f)
 // for reversed flow (phi < 0).
 class Residual {
   public:
-    Residual(const RotorConditions& rotor, const BladeStation& station, int reynolds,
-             double speedRatio, double speed)
-        : rotor_(rotor), station_(station), speedRatio_(speedRatio),
+    Residual(const RotorConditions& rotor, const BladeStation& station, const SineCosine* blade,
+             int reynolds, double speedRatio, double speed)
+        : rotor_(rotor), station_(station), blade_(blade), speedRatio_(speedRatio),
           solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius)),
           thinBlade_(rotor.Section == ThinBladeSection)
     {
@@ -82,6 +82,8 @@ class Residual {
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
         if (thinBlade_)
             ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, at.Lift, at.Drag);
+        else if (blade_)
+            polar_->Coefficients(alpha, blade_->Sin * c - blade_->Cos * s, at.Lift, at.Drag);
         else
             polar_->Coefficients(alpha, at.Lift, at.Drag);
         const double cn = at.Lift * c - at.Drag * s;
@@ -167,6 +169,9 @@ class Residual {
 
     const RotorConditions& rotor_;
     const BladeStation& station_;
+    // The blade angle's, where prepared: the sine of the angle of attack is then sin(theta - phi)
+    // from them and phi's, which the lookup beyond the polar would otherwise work out itself.
+    const SineCosine* blade_;
     std::optional<StationPolar> polar_; // a built-in section's
     double speedRatio_;
     double solidity_;
@@ -366,14 +371,15 @@ StationSpeeds SpeedsAt(const RotorConditions& rotor, const BladeStation& station
 }
 
 Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station,
-                    const StationSpeeds& speeds)
+                    const SineCosine* blade, const StationSpeeds& speeds)
 {
-    return Residual(rotor, station, speeds.Reynolds, Div(speeds.Air, speeds.Rotation),
+    return Residual(rotor, station, blade, speeds.Reynolds, Div(speeds.Air, speeds.Rotation),
                     speeds.Undisturbed);
 }
 
-StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, double inducedGuess,
-                    double& undisturbed)
+// blade: the sine and cosine of the station's blade angle, or none.
+StationFlow Balance(const RotorConditions& rotor, const BladeStation& station,
+                    const SineCosine* blade, double inducedGuess, double& undisturbed)
 {
     StationFlow flow;
     const StationSpeeds speeds = SpeedsAt(rotor, station);
@@ -388,7 +394,7 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, d
         return flow;
     }
 
-    Residual residual = ResidualAt(rotor, station, speeds);
+    Residual residual = ResidualAt(rotor, station, blade, speeds);
     double phi = 0;
     if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
         residual.At(phi);
@@ -414,12 +420,12 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
                          double inducedGuess)
 {
     double undisturbed = 0;
-    return Balance(rotor, station, inducedGuess, undisturbed);
+    return Balance(rotor, station, nullptr, inducedGuess, undisturbed);
 }
 
 double StationResidual(const RotorConditions& rotor, const BladeStation& station, double phi)
 {
-    Residual residual = ResidualAt(rotor, station, SpeedsAt(rotor, station));
+    Residual residual = ResidualAt(rotor, station, nullptr, SpeedsAt(rotor, station));
     return residual(phi);
 }
 
@@ -428,6 +434,10 @@ MomentumPropeller PrepareMomentum(const PropellerState& p)
     MomentumPropeller prepared;
     MomentumBlade& blade = prepared.Blade;
     MomentumBladeOf(p, blade);
+    for (int k = 0; k < blade.Count; ++k) {
+        const double theta = blade.Stations[static_cast<std::size_t>(k)].BladeAngle;
+        prepared.BladeAngles[static_cast<std::size_t>(k)] = {std::sin(theta), std::cos(theta)};
+    }
     RotorConditions& rotor = prepared.Rotor;
     rotor.Blades = p.BladeCount;
     rotor.Section = p.Section;
@@ -459,7 +469,9 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
             const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
                 double undisturbed = 0;
-                const StationFlow flow = Balance(rotor, station, induced, undisturbed);
+                const StationFlow flow = Balance(
+                    rotor, station, &prepared.BladeAngles[static_cast<std::size_t>(k)], induced,
+                    undisturbed);
                 if (flow.Balanced)
                     induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;

@@ -91,9 +91,15 @@ void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirS
 // stations and the rotor's fixed conditions worked out once (the speeds are set per
 // integration). Read-only, so the sweep's threads share one; it belongs to the record's values at
 // the time of PrepareMomentum.
+struct SineCosine {
+    double Sin = 0;
+    double Cos = 1;
+};
+
 struct MomentumPropeller {
     MomentumBlade Blade;
     RotorConditions Rotor;
+    std::array<SineCosine, StationCount> BladeAngles{}; // of each station's blade angle
 };
 
 MomentumPropeller PrepareMomentum(const PropellerState& p);

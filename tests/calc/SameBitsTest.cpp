@@ -18,6 +18,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <thread>
@@ -46,6 +47,7 @@ TEST(SameBits, PreparedAndStationLookupsOverEverySectionAndAngle)
             PreparedPolar polar;
             PreparePolar(polar, section, re);
             StationPolar station(section, re);
+            StationPolar sineGiven(section, re);
             std::vector<double> angles = {-90, -80.0, 80.0, 90, std::nan(""), 1e300, -1e300};
             for (double a = -85; a <= 85; a += 0.0625)
                 angles.push_back(a);
@@ -60,6 +62,14 @@ TEST(SameBits, PreparedAndStationLookupsOverEverySectionAndAngle)
                 ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
                 ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
                 station.Coefficients(alpha, fastLift, fastDrag);
+                ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
+                ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
+                // A given sine is the lookup's own within +-80 degrees; past them (and for NaN)
+                // the lookup must not use it.
+                const double sine = std::abs(alpha) <= 80
+                                        ? std::sin(alpha * (std::numbers::pi / 180))
+                                        : 2.0;
+                sineGiven.Coefficients(alpha, sine, fastLift, fastDrag);
                 ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
                 ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
             }
