@@ -4,6 +4,7 @@
 #include "core/Aerofoil.h"
 #include "core/BladeGeometry.h"
 #include "core/Maths.h"
+#include "core/Momentum.h"
 #include "core/ThinBladeSection.h"
 #include "matching/Linker.h"
 
@@ -101,6 +102,21 @@ void BM_PropellerPerformanceMomentum(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PropellerPerformanceMomentum);
+
+// The same integration on the propeller prepared once, as the solver runs it: beside
+// BM_PropellerPerformancePrepared, the momentum model's cost against the classic one's.
+void BM_PropellerPerformanceMomentumPrepared(benchmark::State& state)
+{
+    PropellerState p = StartUp();
+    p.Theory = PropellerTheory::Momentum;
+    const MomentumPropeller prepared = PrepareMomentum(p);
+    PropellerFigures figures;
+    for (auto _ : state) {
+        MomentumPerformance(prepared, p.RevsPerSec, p.AirSpeed, figures);
+        benchmark::DoNotOptimize(figures);
+    }
+}
+BENCHMARK(BM_PropellerPerformanceMomentumPrepared);
 
 // A measured blade (the APC Thin Electric 10x7 of the test data) at 5000 RPM and an advance ratio
 // of 0.4: the momentum integration as compare runs it, with a built-in section's table (7) and
