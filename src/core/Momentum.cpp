@@ -384,7 +384,8 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station,
     StationFlow flow;
     const StationSpeeds speeds = SpeedsAt(rotor, station);
     const double omegaR = speeds.Rotation;
-    undisturbed = std::atan2(speeds.Air, omegaR);
+    // atan is the cheaper of the two; they differ by rounding alone.
+    undisturbed = omegaR > 0 ? std::atan(speeds.Air / omegaR) : std::atan2(speeds.Air, omegaR);
     flow.InflowAngle = undisturbed;
     flow.Speed = speeds.Undisturbed;
     flow.Reynolds = speeds.Reynolds;
