@@ -146,10 +146,10 @@ class Residual {
             return;
         }
         const double d2 = d * d;
-        const double sinD =
-            d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040 + d2 * (1.0 / 362880))));
-        const double oneLessCosD =
-            d2 * (0.5 + d2 * (-1.0 / 24 + d2 * (1.0 / 720 + d2 * (-1.0 / 40320))));
+        // The next terms, d^9 / 9! and d^8 / 8!, stay below 1e-18 within NearAngle; each term
+        // dropped shortens the chain of operations the next angle waits for.
+        const double sinD = d + d * d2 * (-1.0 / 6 + d2 * (1.0 / 120 + d2 * (-1.0 / 5040)));
+        const double oneLessCosD = d2 * (0.5 + d2 * (-1.0 / 24 + d2 * (1.0 / 720)));
         s = anchorSin_ + (anchorCos_ * sinD - anchorSin_ * oneLessCosD);
         c = anchorCos_ - (anchorSin_ * sinD + anchorCos_ * oneLessCosD);
     }
