@@ -99,7 +99,9 @@ struct SineCosine {
 struct MomentumPropeller {
     MomentumBlade Blade;
     RotorConditions Rotor;
-    std::array<SineCosine, StationCount> BladeAngles{}; // of each station's blade angle
+    // The sine and cosine of each station's blade angle, made with the blade by PrepareMomentum
+    // (the lookups beyond the polar take the angle of attack's sine from them).
+    std::array<SineCosine, StationCount> BladeAngles{};
 };
 
 MomentumPropeller PrepareMomentum(const PropellerState& p);
