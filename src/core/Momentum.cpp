@@ -80,7 +80,11 @@ class Residual {
         const double as = std::abs(s);
         const double loss = at.Loss = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
-        if (thinBlade_)
+        if (thinBlade_ && blade_)
+            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift,
+                                  blade_->Sin * c - blade_->Cos * s,
+                                  blade_->Cos * c + blade_->Sin * s, at.Lift, at.Drag);
+        else if (thinBlade_)
             ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, at.Lift, at.Drag);
         else if (blade_)
             polar_->Coefficients(alpha, blade_->Sin * c - blade_->Cos * s, at.Lift, at.Drag);
@@ -169,8 +173,9 @@ class Residual {
 
     const RotorConditions& rotor_;
     const BladeStation& station_;
-    // The blade angle's, where prepared: the sine of the angle of attack is then sin(theta - phi)
-    // from them and phi's, which the lookup beyond the polar would otherwise work out itself.
+    // The blade angle's (with the thin-blade section's shift), where prepared: the angle of
+    // attack's sine and cosine are then those of theta - phi from them and phi's, which the
+    // lookups would otherwise work out themselves.
     const SineCosine* blade_;
     std::optional<StationPolar> polar_; // a built-in section's
     double speedRatio_;
@@ -435,10 +440,6 @@ MomentumPropeller PrepareMomentum(const PropellerState& p)
     MomentumPropeller prepared;
     MomentumBlade& blade = prepared.Blade;
     MomentumBladeOf(p, blade);
-    for (int k = 0; k < blade.Count; ++k) {
-        const double theta = blade.Stations[static_cast<std::size_t>(k)].BladeAngle;
-        prepared.BladeAngles[static_cast<std::size_t>(k)] = {std::sin(theta), std::cos(theta)};
-    }
     RotorConditions& rotor = prepared.Rotor;
     rotor.Blades = p.BladeCount;
     rotor.Section = p.Section;
@@ -449,6 +450,11 @@ MomentumPropeller PrepareMomentum(const PropellerState& p)
     if (rotor.Section == ThinBladeSection) {
         rotor.ThinBlade = p.ThinBlade;
         rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry, p.ThinBlade);
+    }
+    for (int k = 0; k < blade.Count; ++k) {
+        const double theta =
+            blade.Stations[static_cast<std::size_t>(k)].BladeAngle + rotor.ThinBladeShift / ToDegrees;
+        prepared.BladeAngles[static_cast<std::size_t>(k)] = {std::sin(theta), std::cos(theta)};
     }
     return prepared;
 }

@@ -99,8 +99,8 @@ struct SineCosine {
 struct MomentumPropeller {
     MomentumBlade Blade;
     RotorConditions Rotor;
-    // The sine and cosine of each station's blade angle, made with the blade by PrepareMomentum
-    // (the lookups beyond the polar take the angle of attack's sine from them).
+    // The sine and cosine of each station's blade angle (with the thin-blade section's shift),
+    // made with the blade by PrepareMomentum: the lookups take the angle of attack's from them.
     std::array<SineCosine, StationCount> BladeAngles{};
 };
 

@@ -72,6 +72,13 @@ void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double c
 void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& LiftCoeff,
                            double& DragCoeff)
 {
+    ThinBladeCoefficients(polar, Alpha, std::sin(Alpha * ToRadians), std::cos(Alpha * ToRadians),
+                          LiftCoeff, DragCoeff);
+}
+
+void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double SinAlpha,
+                           double CosAlpha, double& LiftCoeff, double& DragCoeff)
+{
     const double fromZeroLift = Alpha - polar.ZeroLiftAngle; // [deg]
     // The flow separates past either stall; the product keeps the share smooth between them.
     const double attachedShare =
@@ -82,8 +89,8 @@ void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& Li
     const double attachedDrag = polar.MinimumDrag + polar.LiftDragFactor * offIdeal * offIdeal;
 
     // Separated: the plate's normal force.
-    const double s = std::sin(Alpha * ToRadians);
-    const double c = std::cos(Alpha * ToRadians);
+    const double s = SinAlpha;
+    const double c = CosAlpha;
     const double normal = polar.NormalForceScale / (0.222 + 0.283 / std::max(std::abs(s), 1e-6));
     const double separatedLift = std::copysign(normal, s) * c;
     const double separatedDrag = normal * std::abs(s) + polar.MinimumDrag;

@@ -111,4 +111,9 @@ void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double c
 void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& LiftCoeff,
                            double& DragCoeff);
 
+// The same where the caller already has the sine and cosine of Alpha (in degrees) from other
+// angles: given the plain ones it gives the same bits.
+void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double SinAlpha,
+                           double CosAlpha, double& LiftCoeff, double& DragCoeff);
+
 } // namespace skyvane
