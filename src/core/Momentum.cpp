@@ -8,6 +8,7 @@
 #include "core/ThinBladeSection.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -71,8 +72,8 @@ class Residual {
 
     double operator()(double phi)
     {
-        before_ = now_;
-        Angle& at = now_;
+        now_ ^= 1; // the try before stays in the other slot
+        Angle& at = tries_[now_];
         at.Phi = phi;
         SinCos(phi, at.Sin, at.Cos);
         const double s = at.Sin;
@@ -101,7 +102,7 @@ class Residual {
     // balance would need a wind against the blade: momentum theory has no state there.
     double Speed(double omegaR) const
     {
-        const Angle& at = now_;
+        const Angle& at = tries_[now_];
         const double as = std::abs(at.Sin);
         const double ct = at.Lift * at.Sin + at.Drag * at.Cos;
         const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * ct;
@@ -114,19 +115,19 @@ class Residual {
     // last two tries, so they are kept).
     void At(double phi)
     {
-        if (phi == now_.Phi)
+        if (phi == tries_[now_].Phi)
             return;
-        if (phi == before_.Phi)
-            std::swap(now_, before_);
+        if (phi == tries_[now_ ^ 1].Phi)
+            now_ ^= 1;
         else
             (*this)(phi);
     }
 
-    double Sin() const { return now_.Sin; } // of the last angle evaluated, or the one At gave
-    double Cos() const { return now_.Cos; }
-    double Lift() const { return now_.Lift; }
-    double Drag() const { return now_.Drag; }
-    double Loss() const { return now_.Loss; }
+    double Sin() const { return tries_[now_].Sin; } // of the last angle evaluated, or At's
+    double Cos() const { return tries_[now_].Cos; }
+    double Lift() const { return tries_[now_].Lift; }
+    double Drag() const { return tries_[now_].Drag; }
+    double Loss() const { return tries_[now_].Loss; }
 
   private:
     // The search tries angles close together: the first one's sine and cosine come from the
@@ -191,8 +192,8 @@ class Residual {
         double Drag = 0;
         double Loss = 1;
     };
-    Angle now_;
-    Angle before_;
+    std::array<Angle, 2> tries_; // the last two, the last one at now_
+    std::size_t now_ = 0;
     double anchor_ = std::numeric_limits<double>::quiet_NaN(); // the first angle tried
     double anchorSin_ = 0;
     double anchorCos_ = 1;
