@@ -38,6 +38,11 @@ constexpr double SoundInWater = 1480;
 // on or beyond the edge (f <= 0) gets 0, never the NaN of acos beyond 1.
 double Prandtl(double f)
 {
+    // Beyond f = 37, exp(-f) < 1.2e-16 is less than half a unit in the last place of pi / 2
+    // below it, so acos gives pi / 2 itself (that is the correctly rounded pi / 2 - exp(-f)):
+    // an inner station, far from the tip, needs neither function.
+    if (f > 37)
+        return 2 / Pi * (Pi / 2);
     return 2 / Pi * std::acos(std::exp(-std::max(f, 0.0)));
 }
 

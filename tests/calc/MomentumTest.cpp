@@ -195,6 +195,15 @@ TEST(Momentum, TheBalanceLiesWithinTheToleranceOfASignChange)
 // On the stand the flow angle of the blade element calculation is 0, so the 75 % station of the
 // APC 10x7 meets the air at its whole blade angle, 16.7 degrees, deep in the stall; the air the
 // propeller draws through the disc brings that down to about 9.6 degrees.
+// Far from the tip the loss factor skips exp and acos: beyond f = 37 the library's acos of
+// exp(-f) is pi / 2 itself (correctly rounded), so the skipped result is the same bits. A library
+// rounding otherwise would make the figures differ in their last places; this says where.
+TEST(Momentum, LossFactorsLibraryTermIsHalfPiBeyondTheSkip)
+{
+    for (const double f : {37.0, 37.000001, 38.5, 40.0, 100.0, 700.0, 745.2, 800.0})
+        EXPECT_EQ(std::acos(std::exp(-f)), std::numbers::pi / 2) << f;
+}
+
 TEST(Momentum, InducedFlowUnstallsTheBladeOnTheStand)
 {
     const BladeStation station = ApcStation(0.75);
