@@ -34,16 +34,18 @@ constexpr double InitialStep = 0.005; // [rad], the first step away from the gue
 constexpr double SoundInAir = 343;
 constexpr double SoundInWater = 1480;
 
-// Prandtl's loss factor for the distance term f = (B/2) * gap / (radius * |sin phi|); a station
-// on or beyond the edge (f <= 0) gets 0, never the NaN of acos beyond 1.
-double Prandtl(double f)
+// Prandtl's loss factor for the distance term f = gap / across, gap = (B/2) * (distance to the
+// edge) and across = radius * |sin phi|; a station on or beyond the edge (f <= 0) gets 0, never
+// the NaN of acos beyond 1.
+double Prandtl(double gap, double across)
 {
-    // Beyond f = 37, exp(-f) < 1.2e-16 is less than half a unit in the last place of pi / 2
-    // below it, so acos gives pi / 2 itself (that is the correctly rounded pi / 2 - exp(-f)):
-    // an inner station, far from the tip, needs neither function.
-    if (f > 37)
+    // Beyond f = 37 (from f = 36.4 on, in fact) exp(-f) is less than half a unit in the last
+    // place of pi / 2, so the library's acos gives pi / 2 itself, the correctly rounded
+    // pi / 2 - exp(-f): an inner station, far from the tip, needs neither function nor the
+    // division, and the threshold's rounding cannot matter.
+    if (gap > 37 * across)
         return 2 / Pi * (Pi / 2);
-    return 2 / Pi * std::acos(std::exp(-std::max(f, 0.0)));
+    return 2 / Pi * std::acos(std::exp(-std::max(gap / across, 0.0)));
 }
 
 // The residual of the two balances at one inflow angle, after Ning (2014) in propeller form.
@@ -171,9 +173,9 @@ class Residual {
         const double r = station_.Radius;
         double F = 1;
         if (rotor_.TipLoss)
-            F *= Prandtl(halfBlades * (rotor_.TipRadius - r) / (r * absSin));
+            F *= Prandtl(halfBlades * (rotor_.TipRadius - r), r * absSin);
         if (rotor_.HubRadius > 0)
-            F *= Prandtl(halfBlades * (r - rotor_.HubRadius) / (rotor_.HubRadius * absSin));
+            F *= Prandtl(halfBlades * (r - rotor_.HubRadius), rotor_.HubRadius * absSin);
         return F;
     }
 

@@ -200,7 +200,7 @@ TEST(Momentum, TheBalanceLiesWithinTheToleranceOfASignChange)
 // rounding otherwise would make the figures differ in their last places; this says where.
 TEST(Momentum, LossFactorsLibraryTermIsHalfPiBeyondTheSkip)
 {
-    for (const double f : {37.0, 37.000001, 38.5, 40.0, 100.0, 700.0, 745.2, 800.0})
+    for (const double f : {36.4, 37.0, 37.000001, 38.5, 40.0, 100.0, 700.0, 745.2, 800.0})
         EXPECT_EQ(std::acos(std::exp(-f)), std::numbers::pi / 2) << f;
 }
 
