@@ -285,14 +285,20 @@ StationPolar::StationPolar(int Section, int Reynolds)
     const PolarPair pair = BracketPolars(section, Reynolds);
     upper_ = &columns[static_cast<std::size_t>(section - 1)][pair.Index];
     w_ = pair.W;
+    // The never-falling check compares each merged pair with the pair one row on, merged again
+    // from the table (the same operations, so the same values): read back from the angles just
+    // stored, a pair straddling two stores would wait for both to land.
     const Pair w = {w_, w_};
+    PairMask falls = {0, 0};
 #pragma GCC unroll 10
     for (std::size_t k = 0; k + 1 < PolarRows; k += 2) {
         const Pair merged = PairAt(&upper_->Alpha[k]) - w * PairAt(&upper_->AlphaDown[k]);
         std::memcpy(&angles_[k], &merged, sizeof merged);
+        const Pair next = PairAt(&upper_->Alpha[k + 1]) - w * PairAt(&upper_->AlphaDown[k + 1]);
+        falls |= next < merged;
     }
     angles_[PolarRows - 1] = upper_->Alpha[PolarRows - 1] - w_ * upper_->AlphaDown[PolarRows - 1];
-    ascending_ = NeverFalls(angles_);
+    ascending_ = !(falls[0] | falls[1]);
 }
 
 double StationPolar::Lift(std::size_t row) const
