@@ -17,16 +17,17 @@ inline double BrentStep(double a, double fa, double b, double fb, double c, doub
                         double half, double& d, double& e)
 {
     if (std::abs(e) >= tol && std::abs(fa) > std::abs(fb)) {
-        const double s = fb / fa;
+        // The interpolation's step is -p / q. The textbook forms divide by fa and fc first; p and
+        // q here are those times fa (secant) or fa fc^2 (inverse quadratic), which changes
+        // neither the step nor the test below (both are ratios, whatever the factor's sign) and
+        // spares the divisions the next try would wait for.
         double p = 0, q = 0;
         if (a == c) {
-            p = 2 * half * s;
-            q = 1 - s;
+            p = 2 * half * fb;
+            q = fa - fb;
         } else {
-            const double qa = fa / fc;
-            const double r = fb / fc;
-            p = s * (2 * half * qa * (qa - r) - (b - a) * (r - 1));
-            q = (qa - 1) * (r - 1) * (s - 1);
+            p = fb * (2 * half * fa * (fa - fb) - (b - a) * fc * (fb - fc));
+            q = (fa - fc) * (fb - fc) * (fb - fa);
         }
         if (p > 0)
             q = -q;
