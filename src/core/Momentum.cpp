@@ -140,8 +140,8 @@ class Residual {
     // The search tries angles close together: the first one's sine and cosine come from the
     // library, and those of an angle within NearAngle of it from the first one's turned by the
     // difference (its sine and 1 - cosine by their series, exact to rounding so close to 0).
-    // That is within two units in the last place of the library's and takes a fraction of its
-    // time.
+    // That agrees with the library to a unit in the last place of the larger of the two and
+    // takes a fraction of its time.
     static constexpr double NearAngle = 0.02; // [rad]
 
     void SinCos(double phi, double& s, double& c)
