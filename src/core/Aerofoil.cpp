@@ -247,43 +247,48 @@ void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoef
                 DragCoeff);
 }
 
-namespace {
+// One polar's columns side by side, each with its difference from the polar below (0 for a
+// section's lowest): a merged value is then one multiply and one subtraction, the same operations
+// on the same operands as the merge of whole rows.
+struct StationPolar::Columns {
+    std::array<double, PolarRows> Alpha, Lift, Drag;
+    std::array<double, PolarRows> AlphaDown, LiftDown, DragDown;
+};
 
-using StationColumns = std::array<std::array<StationPolar::Columns, MaxPolars>, SectionCount>;
-
-StationColumns MakeColumns()
+const StationPolar::Columns& StationPolar::ColumnsOf(int section, std::size_t polar)
 {
-    StationColumns columns{};
-    for (std::size_t s = 0; s < SectionCount; ++s) {
-        for (std::size_t j = 0; j < MaxPolars; ++j) {
-            const Polar& p = SectionTable[s].Polars[j];
-            StationPolar::Columns& c = columns[s][j];
-            for (std::size_t k = 0; k < PolarRows; ++k) {
-                c.Alpha[k] = p[k].Alpha;
-                c.Lift[k] = p[k].Lift;
-                c.Drag[k] = p[k].Drag;
-                if (j > 0) {
-                    const Polar& below = SectionTable[s].Polars[j - 1];
-                    c.AlphaDown[k] = p[k].Alpha - below[k].Alpha;
-                    c.LiftDown[k] = p[k].Lift - below[k].Lift;
-                    c.DragDown[k] = p[k].Drag - below[k].Drag;
+    using Table = std::array<std::array<Columns, MaxPolars>, SectionCount>;
+    static const Table table = [] {
+        Table columns{};
+        for (std::size_t s = 0; s < SectionCount; ++s) {
+            for (std::size_t j = 0; j < MaxPolars; ++j) {
+                const Polar& p = SectionTable[s].Polars[j];
+                Columns& c = columns[s][j];
+                for (std::size_t k = 0; k < PolarRows; ++k) {
+                    c.Alpha[k] = p[k].Alpha;
+                    c.Lift[k] = p[k].Lift;
+                    c.Drag[k] = p[k].Drag;
+                    if (j > 0) {
+                        const Polar& below = SectionTable[s].Polars[j - 1];
+                        c.AlphaDown[k] = p[k].Alpha - below[k].Alpha;
+                        c.LiftDown[k] = p[k].Lift - below[k].Lift;
+                        c.DragDown[k] = p[k].Drag - below[k].Drag;
+                    }
                 }
             }
         }
-    }
-    return columns;
+        return columns;
+    }();
+    return table[static_cast<std::size_t>(section - 1)][polar];
 }
-
-} // namespace
 
 // Where the Reynolds number needs no merge (w is 0) upper - 0 * difference is the upper value
 // itself, as the merge copies it, so no lookup needs to ask which case it is in.
 StationPolar::StationPolar(int Section, int Reynolds)
 {
-    static const StationColumns columns = MakeColumns();
     const int section = ValidSection(Section);
     const PolarPair pair = BracketPolars(section, Reynolds);
-    upper_ = &columns[static_cast<std::size_t>(section - 1)][pair.Index];
+    upper_ = &ColumnsOf(section, pair.Index);
     w_ = pair.W;
     // The never-falling check compares each merged pair with the pair one row on, merged again
     // from the table (the same operations, so the same values): read back from the angles just
@@ -324,8 +329,7 @@ std::size_t StationPolar::Row(double Alpha)
     return row_;
 }
 
-template <class Sine>
-void StationPolar::Lookup(double Alpha, Sine sine, double& LiftCoeff, double& DragCoeff)
+void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff)
 {
     const std::array<double, PolarRows>& a = angles_;
     const std::size_t k = Row(Alpha);
@@ -340,7 +344,7 @@ void StationPolar::Lookup(double Alpha, Sine sine, double& LiftCoeff, double& Dr
 
     // Only the end on the angle's side is needed; its sine is kept for the station's next lookup.
     const double clamped = ClampedRadians(Alpha);
-    const double sinA = sine(clamped);
+    const double sinA = std::abs(Alpha) <= 80 ? SinAlpha : std::sin(clamped);
     if (clamped < 0) {
         if (std::isnan(sinFirst_))
             sinFirst_ = std::sin(a[0] * ToRadians);
@@ -351,20 +355,6 @@ void StationPolar::Lookup(double Alpha, Sine sine, double& LiftCoeff, double& Dr
         LiftCoeff = BeyondLift(Lift(PolarRows - 1), sinA, sinLast_);
     }
     DragCoeff = BeyondDrag(sinA);
-}
-
-void StationPolar::Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff)
-{
-    Lookup(Alpha, [](double clamped) { return std::sin(clamped); }, LiftCoeff, DragCoeff);
-}
-
-void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff,
-                                double& DragCoeff)
-{
-    Lookup(
-        Alpha,
-        [&](double clamped) { return std::abs(Alpha) <= 80 ? SinAlpha : std::sin(clamped); },
-        LiftCoeff, DragCoeff);
 }
 
 } // namespace skyvane

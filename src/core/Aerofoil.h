@@ -84,27 +84,19 @@ class StationPolar {
   public:
     StationPolar(int Section, int Reynolds);
 
-    void Coefficients(double Alpha, double& LiftCoeff, double& DragCoeff);
-
-    // The same where the caller already has the sine of Alpha (in degrees) from other angles:
-    // beyond the polar, within +-80 degrees, SinAlpha stands for the sine the lookup would work
-    // out, so the coefficients there carry its rounding instead.
+    // SinAlpha: the sine of Alpha (in degrees), which the caller has from other angles. Beyond the
+    // polar, within +-80 degrees, it stands for the sine the lookups above work out, so the
+    // coefficients there carry its rounding; given the sine of Alpha * pi / 180 the lookup gives
+    // their bits.
     void Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff);
 
-    // One polar's columns side by side, each with its difference from the polar below (0 for a
-    // section's lowest): a merged value is then one multiply and one subtraction, the same
-    // operations on the same operands as the merge of whole rows.
-    struct Columns {
-        std::array<double, PolarRows> Alpha, Lift, Drag;
-        std::array<double, PolarRows> AlphaDown, LiftDown, DragDown;
-    };
-
   private:
+    struct Columns;
+    static const Columns& ColumnsOf(int section, std::size_t polar);
+
     double Lift(std::size_t row) const;
     double Drag(std::size_t row) const;
     std::size_t Row(double Alpha);
-    template <class Sine>
-    void Lookup(double Alpha, Sine sine, double& LiftCoeff, double& DragCoeff);
 
     const Columns* upper_;
     double w_; // the lower polar's weight

@@ -13,7 +13,6 @@
 #include <limits>
 #include <numbers>
 #include <optional>
-#include <utility>
 
 namespace skyvane {
 
@@ -60,7 +59,7 @@ double Prandtl(double gap, double across)
 // for reversed flow (phi < 0).
 class Residual {
   public:
-    Residual(const RotorConditions& rotor, const BladeStation& station, const SineCosine* blade,
+    Residual(const RotorConditions& rotor, const BladeStation& station, SineCosine blade,
              int reynolds, double speedRatio, double speed)
         : rotor_(rotor), station_(station), blade_(blade), speedRatio_(speedRatio),
           solidity_(Div(rotor.Blades * station.Chord, 2 * Pi * station.Radius)),
@@ -88,16 +87,12 @@ class Residual {
         const double as = std::abs(s);
         const double loss = at.Loss = LossFactor(as);
         const double alpha = (station_.BladeAngle - phi) * ToDegrees;
-        if (thinBlade_ && blade_)
-            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift,
-                                  blade_->Sin * c - blade_->Cos * s,
-                                  blade_->Cos * c + blade_->Sin * s, at.Lift, at.Drag);
-        else if (thinBlade_)
-            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, at.Lift, at.Drag);
-        else if (blade_)
-            polar_->Coefficients(alpha, blade_->Sin * c - blade_->Cos * s, at.Lift, at.Drag);
+        const double sinAlpha = blade_.Sin * c - blade_.Cos * s; // sin(theta - phi)
+        if (thinBlade_)
+            ThinBladeCoefficients(thin_, alpha + rotor_.ThinBladeShift, sinAlpha,
+                                  blade_.Cos * c + blade_.Sin * s, at.Lift, at.Drag);
         else
-            polar_->Coefficients(alpha, at.Lift, at.Drag);
+            polar_->Coefficients(alpha, sinAlpha, at.Lift, at.Drag);
         const double cn = at.Lift * c - at.Drag * s;
         const double ct = at.Lift * s + at.Drag * c;
         return 4 * loss * s * as - solidity_ * cn -
@@ -181,10 +176,10 @@ class Residual {
 
     const RotorConditions& rotor_;
     const BladeStation& station_;
-    // The blade angle's (with the thin-blade section's shift), where prepared: the angle of
-    // attack's sine and cosine are then those of theta - phi from them and phi's, which the
-    // lookups would otherwise work out themselves.
-    const SineCosine* blade_;
+    // The blade angle's (with the thin-blade section's shift): the angle of attack's sine and
+    // cosine are those of theta - phi from them and phi's, which the lookups would otherwise work
+    // out themselves.
+    SineCosine blade_;
     std::optional<StationPolar> polar_; // a built-in section's
     double speedRatio_;
     double solidity_;
@@ -362,7 +357,6 @@ void MomentumBladeOf(const PropellerState& p, MomentumBlade& blade)
 
 namespace {
 
-// SolveStation, also giving the inflow angle without induction.
 // The speeds of a station's flow without induction: the blade's own (Omega r), the air's (V) and
 // their sum, which also sets the station's Reynolds number.
 struct StationSpeeds {
@@ -383,16 +377,25 @@ StationSpeeds SpeedsAt(const RotorConditions& rotor, const BladeStation& station
     return speeds;
 }
 
-Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station,
-                    const SineCosine* blade, const StationSpeeds& speeds)
+// The sine and cosine of the station's blade angle with the thin-blade section's shift (0 for the
+// other sections).
+SineCosine BladeSineCosine(const RotorConditions& rotor, const BladeStation& station)
+{
+    const double theta = station.BladeAngle + rotor.ThinBladeShift / ToDegrees;
+    return {std::sin(theta), std::cos(theta)};
+}
+
+Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station, SineCosine blade,
+                    const StationSpeeds& speeds)
 {
     return Residual(rotor, station, blade, speeds.Reynolds, Div(speeds.Air, speeds.Rotation),
                     speeds.Undisturbed);
 }
 
-// blade: the sine and cosine of the station's blade angle, or none.
-StationFlow Balance(const RotorConditions& rotor, const BladeStation& station,
-                    const SineCosine* blade, double inducedGuess, double& undisturbed)
+// SolveStation with the blade angle's sine and cosine at hand, also giving the inflow angle
+// without induction.
+StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, SineCosine blade,
+                    double inducedGuess, double& undisturbed)
 {
     StationFlow flow;
     const StationSpeeds speeds = SpeedsAt(rotor, station);
@@ -434,12 +437,13 @@ StationFlow SolveStation(const RotorConditions& rotor, const BladeStation& stati
                          double inducedGuess)
 {
     double undisturbed = 0;
-    return Balance(rotor, station, nullptr, inducedGuess, undisturbed);
+    return Balance(rotor, station, BladeSineCosine(rotor, station), inducedGuess, undisturbed);
 }
 
 double StationResidual(const RotorConditions& rotor, const BladeStation& station, double phi)
 {
-    Residual residual = ResidualAt(rotor, station, nullptr, SpeedsAt(rotor, station));
+    Residual residual =
+        ResidualAt(rotor, station, BladeSineCosine(rotor, station), SpeedsAt(rotor, station));
     return residual(phi);
 }
 
@@ -460,9 +464,8 @@ MomentumPropeller PrepareMomentum(const PropellerState& p)
         rotor.ThinBladeShift = ThinBladeTipTaperAngle(p.Geometry, p.ThinBlade);
     }
     for (int k = 0; k < blade.Count; ++k) {
-        const double theta =
-            blade.Stations[static_cast<std::size_t>(k)].BladeAngle + rotor.ThinBladeShift / ToDegrees;
-        prepared.BladeAngles[static_cast<std::size_t>(k)] = {std::sin(theta), std::cos(theta)};
+        const std::size_t i = static_cast<std::size_t>(k);
+        prepared.BladeAngles[i] = BladeSineCosine(rotor, blade.Stations[i]);
     }
     return prepared;
 }
@@ -484,9 +487,9 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
             const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
                 double undisturbed = 0;
-                const StationFlow flow = Balance(
-                    rotor, station, &prepared.BladeAngles[static_cast<std::size_t>(k)], induced,
-                    undisturbed);
+                const StationFlow flow =
+                    Balance(rotor, station, prepared.BladeAngles[static_cast<std::size_t>(k)],
+                            induced, undisturbed);
                 if (flow.Balanced)
                     induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;

@@ -87,15 +87,16 @@ double StationResidual(const RotorConditions& rotor, const BladeStation& station
 void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,
                          PropellerFigures& out);
 
-// The momentum model made ready for the many integrations of an operating point search: the
-// stations and the rotor's fixed conditions worked out once (the speeds are set per
-// integration). Read-only, so the sweep's threads share one; it belongs to the record's values at
-// the time of PrepareMomentum.
+// An angle's sine and cosine.
 struct SineCosine {
     double Sin = 0;
     double Cos = 1;
 };
 
+// The momentum model made ready for the many integrations of an operating point search: the
+// stations and the rotor's fixed conditions worked out once (the speeds are set per
+// integration). Read-only, so the sweep's threads share one; it belongs to the record's values at
+// the time of PrepareMomentum.
 struct MomentumPropeller {
     MomentumBlade Blade;
     RotorConditions Rotor;

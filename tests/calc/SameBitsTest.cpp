@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -61,14 +62,15 @@ TEST(SameBits, PreparedAndStationLookupsOverEverySectionAndAngle)
                 FoilCoefficients(polar, alpha, fastLift, fastDrag);
                 ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
                 ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
-                station.Coefficients(alpha, fastLift, fastDrag);
+                // Given the plain sine of the clamped angle, the lookup's own.
+                const double plain =
+                    std::sin(std::clamp(alpha, -80.0, 80.0) * (std::numbers::pi / 180));
+                station.Coefficients(alpha, plain, fastLift, fastDrag);
                 ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
                 ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
                 // A given sine is the lookup's own within +-80 degrees; past them (and for NaN)
                 // the lookup must not use it.
-                const double sine = std::abs(alpha) <= 80
-                                        ? std::sin(alpha * (std::numbers::pi / 180))
-                                        : 2.0;
+                const double sine = std::abs(alpha) <= 80 ? plain : 2.0;
                 sineGiven.Coefficients(alpha, sine, fastLift, fastDrag);
                 ASSERT_TRUE(Same(lift, fastLift)) << section << " " << re << " " << alpha;
                 ASSERT_TRUE(Same(drag, fastDrag)) << section << " " << re << " " << alpha;
