@@ -1,7 +1,8 @@
 #pragma once
 
 // The interpolation step of Brent's method, shared by the momentum model's station solve and the
-// operating point search of that model, so the two root searches cannot drift apart.
+// operating point search of that model, so the two root searches cannot drift apart; and the
+// station solve's early end.
 
 #include <algorithm>
 #include <cmath>
@@ -44,6 +45,24 @@ inline double BrentStep(double a, double fa, double b, double fb, double c, doub
         e = d;
     }
     return std::abs(d) > tol ? d : std::copysign(tol, half);
+}
+
+// Whether the newest of three tries (x0 the oldest, NaN when there is none) lies within tol of
+// the root, the last two being on either side of it: the secant through those two puts the root
+// within a quarter of tol of the newest, and its slope is within a factor of two of the secant's
+// through the two before, so no kink or jump of the function between the last two can fake it.
+// Brent's method would otherwise step tol beyond the newest try only to prove it, and end on that
+// try all the same.
+inline bool ClosedFromBothSides(double x0, double f0, double x1, double f1, double x2, double f2,
+                                double tol)
+{
+    if (!((f1 < 0 && f2 > 0) || (f1 > 0 && f2 < 0)) || std::isnan(x0) || x0 == x1)
+        return false;
+    const double slope = (f2 - f1) / (x2 - x1);
+    const double slopeBefore = (f1 - f0) / (x1 - x0);
+    return std::abs(f2) <= 0.25 * tol * std::abs(slope) && slope * slopeBefore > 0 &&
+           std::abs(slope) <= 2 * std::abs(slopeBefore) &&
+           std::abs(slopeBefore) <= 2 * std::abs(slope);
 }
 
 } // namespace skyvane

@@ -223,7 +223,11 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         return b;
     double c = a, fc = fa;
     double d = b - a, e = d;
+    // a as the iteration before began (none in the first): the third point, besides the newest try
+    // and a, whose secants ClosedFromBothSides compares.
+    double before = std::numeric_limits<double>::quiet_NaN(), fBefore = before;
     for (int iteration = 0; iteration < RootIterationLimit; ++iteration) {
+        const double newest = b, fNewest = fb, last = a, fLast = fa;
         if ((fb > 0) == (fc > 0)) {
             c = a;
             fc = fa;
@@ -242,6 +246,8 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         const double half = 0.5 * (c - b);
         if (std::abs(half) <= tol || fb == 0)
             return b;
+        if (b == newest && ClosedFromBothSides(before, fBefore, last, fLast, newest, fNewest, tol))
+            return b;
         const double step = BrentStep(a, fa, b, fb, c, fc, tol, half, d, e);
         // Where the interpolation would move b by less than the tolerance, and so would the
         // secant through the try before it on the same side of the root (a slope measured
@@ -251,6 +257,8 @@ template <class Function> double FindRoot(Function& f, double a, double b, doubl
         if (std::abs(d) <= tol && SameSide(fa, fb) &&
             std::abs(fb * (b - a)) <= tol * std::abs(fb - fa))
             return b;
+        before = last;
+        fBefore = fLast;
         a = b;
         fa = fb;
         b += step;

@@ -3,6 +3,7 @@
 // reaching every caller, and awkward inputs that must never give NaN.
 
 #include "core/BladeGeometry.h"
+#include "core/BrentStep.h"
 #include "core/Faults.h"
 #include "core/Maths.h"
 #include "core/Momentum.h"
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 using namespace skyvane;
@@ -190,6 +192,32 @@ TEST(Momentum, TheBalanceLiesWithinTheToleranceOfASignChange)
         EXPECT_TRUE(at == 0 || (below < 0) != (at < 0) || (above < 0) != (at < 0))
             << c.name << ": residual " << below << ", " << at << ", " << above << " about " << phi;
     }
+}
+
+// The station search ends on a try without the step that would prove it only where the secant
+// from the other side of the root is steady: about a root at 0 with slope 2, tried at 4e-3 and
+// -9e-6, then near the root.
+TEST(Momentum, StationSearchEndsUnprovedOnlyOnASteadySecant)
+{
+    constexpr double Tolerance = 1e-7;
+    constexpr double None = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        const char* name;
+        double x0, f0, x1, f1, x2, f2;
+        bool closed;
+    } cases[] = {
+        {"steady, root a hair beyond the newest", 4e-3, 8e-3, -9e-6, -1.8e-5, 2e-10, 4e-10, true},
+        {"the last two on one side", 4e-3, 8e-3, -9e-6, -1.8e-5, -5e-11, -1e-10, false},
+        {"root more than a quarter tolerance off", 4e-3, 8e-3, -9e-6, -1.8e-5, 3e-8, 6e-8, false},
+        // The function jumps between the last two: their secant is 250 times as steep as the one
+        // before and would put the root a picometre from the newest, wherever the jump is.
+        {"a jump between the last two", 4e-3, 8e-3, -9e-6, -1e-2, 1e-8, 1e-9, false},
+        {"the slope turned", -4e-3, 8e-3, -9e-6, -1.8e-5, 2e-10, 4e-10, false},
+        {"no try before the last two", None, None, -9e-6, -1.8e-5, 2e-10, 4e-10, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ClosedFromBothSides(c.x0, c.f0, c.x1, c.f1, c.x2, c.f2, Tolerance), c.closed)
+            << c.name;
 }
 
 // On the stand the flow angle of the blade element calculation is 0, so the 75 % station of the
