@@ -21,6 +21,13 @@ inline double Finite(double value)
     throw ArithmeticFault(std::isnan(value) ? InvalidOperationText : OverflowText);
 }
 
+// An estimate that steers a search but is no figure of its own: 0 where it is infinite or not a
+// number, never a fault.
+inline double FiniteOrZero(double value)
+{
+    return std::isfinite(value) ? value : 0;
+}
+
 // numerator / denominator, faulting as the floating-point unit would with its exceptions unmasked:
 // 0/0 is an invalid operation, x/0 a division by zero.
 inline double Div(double numerator, double denominator)

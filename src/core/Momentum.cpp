@@ -95,22 +95,38 @@ class Residual {
             polar_->Coefficients(alpha, sinAlpha, at.Lift, at.Drag);
         const double cn = at.Lift * c - at.Drag * s;
         const double ct = at.Lift * s + at.Drag * c;
-        return 4 * loss * s * as - solidity_ * cn -
-               speedRatio_ * (solidity_ * ct + 4 * loss * as * c);
+        return at.Value = 4 * loss * s * as - solidity_ * cn -
+                          speedRatio_ * (solidity_ * ct + 4 * loss * as * c);
     }
 
-    // Relative wind at the blade from the swirl balance at the last angle evaluated:
-    // W = 4 F |sin(phi)| Omega r / (4 F |sin(phi)| cos(phi) + sigma' ct). None (0) where that
-    // balance would need a wind against the blade: momentum theory has no state there.
-    double Speed(double omegaR) const
+    // Relative wind at the blade from the swirl balance at the last angle evaluated (SpeedAt).
+    double Speed(double omegaR) const { return SpeedAt(tries_[now_], omegaR); }
+
+    // How W^2 ct, the station's torque over (rho / 2) c r dr, moves with Omega at the balance
+    // evaluated last (W > 0 there): at a fixed angle W grows as Omega, and the balance itself
+    // moves by dphi/dOmega = -(dres/dOmega) / (dres/dphi), where only the speed ratio V / (Omega r)
+    // of the residual depends on Omega. Both derivatives in phi are taken as secants through the
+    // last two tries, which the search leaves close together, so their quotient needs no angle;
+    // the Reynolds number's change with the speed is left out. A slope for Newton's step on the
+    // operating point, not a figure.
+    double TorqueSlope(double omega, double omegaR) const
     {
         const Angle& at = tries_[now_];
-        const double as = std::abs(at.Sin);
-        const double ct = at.Lift * at.Sin + at.Drag * at.Cos;
-        const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * ct;
-        if (!(denominator > 0))
-            return 0;
-        return 4 * at.Loss * as * omegaR / denominator;
+        const double w = SpeedAt(at, omegaR);
+        const double g = w * w * (at.Lift * at.Sin + at.Drag * at.Cos);
+        double slope = 2 * g / omega;
+        const Angle& other = tries_[now_ ^ 1];
+        const double otherW = SpeedAt(other, omegaR);
+        const double byResidual = at.Value - other.Value;
+        if (otherW > 0 && byResidual != 0) {
+            const double otherG = otherW * otherW * (other.Lift * other.Sin + other.Drag * other.Cos);
+            const double residualByOmega =
+                speedRatio_ / omega *
+                (solidity_ * (at.Lift * at.Sin + at.Drag * at.Cos) +
+                 4 * at.Loss * std::abs(at.Sin) * at.Cos);
+            slope -= (g - otherG) / byResidual * residualByOmega;
+        }
+        return FiniteOrZero(slope);
     }
 
     // Leaves the coefficients of the angle phi behind (the search usually ends on one of its
@@ -193,8 +209,23 @@ class Residual {
         double Lift = 0;
         double Drag = 0;
         double Loss = 1;
+        double Value = 0; // the residual
     };
     std::array<Angle, 2> tries_; // the last two, the last one at now_
+
+    // Relative wind at the blade from the swirl balance at a try:
+    // W = 4 F |sin(phi)| Omega r / (4 F |sin(phi)| cos(phi) + sigma' ct). None (0) where that
+    // balance would need a wind against the blade (momentum theory has no state there) or where
+    // nothing was tried.
+    double SpeedAt(const Angle& at, double omegaR) const
+    {
+        const double as = std::abs(at.Sin);
+        const double ct = at.Lift * at.Sin + at.Drag * at.Cos;
+        const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * ct;
+        if (!(denominator > 0) || std::isnan(at.Phi))
+            return 0;
+        return 4 * at.Loss * as * omegaR / denominator;
+    }
     std::size_t now_ = 0;
     double anchor_ = std::numeric_limits<double>::quiet_NaN(); // the first angle tried
     double anchorSin_ = 0;
@@ -401,9 +432,10 @@ Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station, S
 }
 
 // SolveStation with the blade angle's sine and cosine at hand, also giving the inflow angle
-// without induction.
+// without induction and, where torqueSlope is given, how the strip's torque moves with the speed
+// [N*m per rev/s] (Residual::TorqueSlope; a strip without a balance keeps its angle).
 StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, SineCosine blade,
-                    double inducedGuess, double& undisturbed)
+                    double inducedGuess, double& undisturbed, double* torqueSlope = nullptr)
 {
     StationFlow flow;
     const StationSpeeds speeds = SpeedsAt(rotor, station);
@@ -436,6 +468,16 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, S
     flow.LiftCoeff = residual.Lift();
     flow.DragCoeff = residual.Drag();
     AddLoads(flow, rotor, station, residual.Sin(), residual.Cos());
+    if (torqueSlope) {
+        const double omega = 2 * Pi * rotor.RevsPerSec;
+        // d/dn = 2 pi d/dOmega; without a balance W^2 = V^2 + (Omega r)^2.
+        const double byOmega =
+            flow.Balanced ? residual.TorqueSlope(omega, omegaR)
+                          : 2 * omegaR * station.Radius *
+                                (flow.LiftCoeff * residual.Sin() + flow.DragCoeff * residual.Cos());
+        *torqueSlope = FiniteOrZero(0.5 * rotor.Density * station.Chord * station.Width *
+                                    station.Radius * byOmega * 2 * Pi);
+    }
     return flow;
 }
 
@@ -479,12 +521,13 @@ MomentumPropeller PrepareMomentum(const PropellerState& p)
 }
 
 void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
-                         PropellerFigures& out)
+                         PropellerFigures& out, double* torqueSlope)
 {
     const double n = Finite(RevsPerSec);
     const double V = Finite(AirSpeed);
     double T = 0;
     double Q = 0;
+    double dQ = 0;
     if (n > 0) {
         const MomentumBlade& blade = prepared.Blade;
         RotorConditions rotor = prepared.Rotor;
@@ -495,17 +538,21 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
             const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
                 double undisturbed = 0;
+                double slope = 0;
                 const StationFlow flow =
                     Balance(rotor, station, prepared.BladeAngles[static_cast<std::size_t>(k)],
-                            induced, undisturbed);
+                            induced, undisturbed, torqueSlope ? &slope : nullptr);
                 if (flow.Balanced)
                     induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;
                 Q += flow.Torque;
+                dQ += slope;
             }
         }
     }
     PropellerTotals(T, Q, prepared.Rotor.Blades, n, V, out);
+    if (torqueSlope) // the torque is held at 0 where the sum falls below it
+        *torqueSlope = out.Torque > 0 ? FiniteOrZero(dQ * prepared.Rotor.Blades) : 0;
 }
 
 void MomentumPerformance(const PropellerState& p, double RevsPerSec, double AirSpeed,

@@ -108,7 +108,12 @@ struct MomentumPropeller {
 MomentumPropeller PrepareMomentum(const PropellerState& p);
 
 // One integration on a prepared propeller: the same figures as the record-based one above.
+// Where torqueSlope is given it receives how the torque moves with the speed [N*m per rev/s],
+// for Newton's steps of the operating point search: each strip's balance moving with the speed,
+// its derivatives in the inflow angle as secants through the search's last two tries, the
+// Reynolds number's change left out (so a close estimate, not a figure); 0 where the torque is
+// held at 0.
 void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
-                         PropellerFigures& out);
+                         PropellerFigures& out, double* torqueSlope = nullptr);
 
 } // namespace skyvane

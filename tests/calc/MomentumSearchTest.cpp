@@ -199,3 +199,41 @@ TEST(MomentumSearch, SameOutcomesAsTheMarchingSearchInFewerSteps)
     EXPECT_LT(3 * searchSteps, marchSteps);
     std::printf("integrations: %d marching, %d bracketed\n", marchSteps, searchSteps);
 }
+
+// The torque's slope that the search takes Newton's steps with agrees with the torque's own
+// change over a small change of speed, for every kind of propeller, on the stand, in flight and
+// with the blade stalled or windmilling; and it is 0 where the torque is held at 0. It leaves out
+// how the section's Reynolds (and the thin-blade section's Mach) number moves with the speed: up to
+// a sixth of the slope for the start-up planform at 2000 RPM, a fifth for the thin-blade section
+// at 20000 RPM, 1 % for the APC 10x7 with section 7. Without the balance's own move the slope is
+// off by up to 3.7 times, with that move's sign turned 7.4 times.
+TEST(MomentumSearch, TorqueSlopeFollowsTheTorque)
+{
+    int compared = 0;
+    for (const Case& c : MomentumPropellers()) {
+        const MomentumPropeller prepared = PrepareMomentum(StartUp(c.setup));
+        for (const double rpm : {2000.0, 8000.0, 20000.0}) {
+            for (const double kmh : {0.0, 30.0, 120.0}) {
+                const std::string where =
+                    c.name + ", " + FormatGeneral(rpm) + " RPM, " + FormatGeneral(kmh) + " km/h";
+                const double n = rpm / 60, airSpeed = kmh / 3.6, dn = 1e-3 * n;
+                PropellerFigures at, below, above;
+                double slope = -1;
+                MomentumPerformance(prepared, n, airSpeed, at, &slope);
+                MomentumPerformance(prepared, n - dn, airSpeed, below);
+                MomentumPerformance(prepared, n + dn, airSpeed, above);
+                if (at.Torque == 0) {
+                    EXPECT_EQ(slope, 0) << where;
+                    continue;
+                }
+                if (below.Torque == 0 || above.Torque == 0)
+                    continue; // the torque's floor lies within the difference
+                const double difference = (above.Torque - below.Torque) / (2 * dn);
+                EXPECT_NEAR(slope, difference, 0.3 * std::abs(difference) + 1e-9 * at.Torque)
+                    << where;
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 25);
+}
