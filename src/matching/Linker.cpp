@@ -171,8 +171,11 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
 }
 
 // The momentum model's search. Its integrations cost seven to ten classic ones, so instead of
-// marching it brackets the balance, from a guess that takes the propeller's torque as quadratic in
-// the speed, and closes in on it by Brent's method: about a quarter of the march's integrations.
+// marching it brackets the balance, from guesses that take the propeller's torque as quadratic in
+// the speed, and closes in on it by Brent's method, with Newton's step where that step proves
+// good: about a fifth of the march's integrations. Each integration also gives the slope of the
+// propeller's torque (an estimate, MomentumPerformance), which both the guesses and Newton's steps
+// use.
 // It ends as the marching search does, and where the motor's torque less the propeller's falls with
 // speed (every ordinary propeller and motor) with the same outcome at the same speed to the
 // marching search's resolution: Matched when the torques agree to 0.0001 N*m or the bracket is
@@ -279,6 +282,10 @@ class MomentumSearch {
         double N = 0; // the propeller's speed [rev/s]
         PropellerFigures Propeller;
         double Spare = 0; // the motor's torque less the propeller's at the motor shaft
+        // How the propeller's torque at the motor shaft and Spare move with the motor's speed
+        // [N*m per RPM]: estimates.
+        double LoadSlope = 0;
+        double Slope = 0;
         bool Matched = false;
         bool Racing = false;
     };
@@ -296,14 +303,30 @@ class MomentumSearch {
         MotorAtRpm(m_.Motor, m_.Circuit, m_.Throttle, rpm, t.Motor);
         const double Qm = t.Motor.Torque;
         t.N = Finite(t.Motor.Rpm * m_.GearRatio * (1.0 / 60));
-        MomentumPerformance(*setup_.Momentum, t.N, airSpeed_, t.Propeller);
+        double propellerSlope = 0; // [N*m per rev/s]
+        MomentumPerformance(*setup_.Momentum, t.N, airSpeed_, t.Propeller, &propellerSlope);
         const double load = Finite(t.Propeller.Torque * m_.GearRatio);
         if (trace_)
             trace_->push_back({rpm, Qm, load});
         t.Spare = Qm - load;
+        t.LoadSlope = FiniteOrZero(propellerSlope * m_.GearRatio * m_.GearRatio * (1.0 / 60));
+        t.Slope = FiniteOrZero(MotorSlope(rpm, Qm) - t.LoadSlope);
         t.Matched = RoundHalfEven(Finite(Qm * 10000)) == RoundHalfEven(Finite(load * 10000));
         t.Racing = Climbing(rpm, t.Motor);
         return true;
+    }
+
+    // How the motor's torque (`torque` at `rpm`) moves with its speed [N*m per RPM]: a straight
+    // line until it races, so its slope from a step of 1 RPM; 0 where that step faults.
+    double MotorSlope(double rpm, double torque) const
+    {
+        MotorPoint faster;
+        try {
+            MotorAtRpm(m_.Motor, m_.Circuit, m_.Throttle, rpm + 1, faster);
+        } catch (const ArithmeticFault&) {
+            return 0;
+        }
+        return FiniteOrZero(faster.Torque - torque);
     }
 
     static bool Climbing(double rpm, const MotorPoint& motor)
@@ -333,35 +356,53 @@ class MomentumSearch {
     }
 
     // The next speed to try above `low`, where the torque is to spare: where the motor's torque
-    // meets the propeller's, taken as a N^2 + b through the trials below the balance (through
-    // `low` alone: a N^2; the propeller's torque grows a little faster below full throttle's
-    // advance ratios, so the guess tends to lie just above the balance); at least 5 % above `low`,
-    // at most `top`.
+    // meets the propeller's, at least 5 % above `low`, at most `top`. The propeller's torque is
+    // taken as A N^2 + B N with low's torque and slope (it grows as N^2 on the stand and about as N
+    // where the air drives the blade); the spare torque mostly bends down as the speed grows, so
+    // the guess tends to lie just beyond the balance. Where that has no A above 0: Newton's step
+    // where the spare torque falls there, else a N^2 + b through the trials below the balance
+    // (through `low` alone: a N^2).
     double NextTrialRpm(const Trial* before, const Trial& low, double top) const
     {
         const double least = std::min(low.Rpm * 1.05, top);
+        const double N = low.Rpm;
         const double load = low.Motor.Torque - low.Spare;
-        double a = load / (low.Rpm * low.Rpm);
+        const double A = (low.LoadSlope * N - load) / (N * N);
+        if (A > 0) {
+            const double B = (2 * load - low.LoadSlope * N) / N;
+            return Crossing([A, B](double rpm) { return (A * rpm + B) * rpm; }, N, least, top);
+        }
+        if (low.Slope < 0)
+            return std::clamp(N - low.Spare / low.Slope, least, top);
+        double a = load / (N * N);
         double b = 0;
         if (before) {
             const double loadBefore = before->Motor.Torque - before->Spare;
-            const double fitted =
-                (load - loadBefore) / ((low.Rpm - before->Rpm) * (low.Rpm + before->Rpm));
+            const double fitted = (load - loadBefore) / ((N - before->Rpm) * (N + before->Rpm));
             if (fitted > 0) {
                 a = fitted;
-                b = load - a * low.Rpm * low.Rpm;
+                b = load - a * N * N;
             }
         }
         if (!(a > 0))
-            return std::min(2 * low.Rpm, top);
+            return std::min(2 * N, top);
+        return Crossing([a, b](double rpm) { return a * rpm * rpm + b; }, N, least, top);
+    }
+
+    // Where the motor's torque falls to `load` (a function of the motor's speed) above `from`,
+    // to a thousand times the resolution, between `least` and `top`; `top` where it does not fall
+    // that far below it.
+    template <class Load>
+    double Crossing(const Load& load, double from, double least, double top) const
+    {
         const auto spareAt = [&](double rpm) {
             MotorPoint motor;
             MotorAtRpm(m_.Motor, m_.Circuit, m_.Throttle, rpm, motor);
-            return motor.Torque - (a * rpm * rpm + b);
+            return motor.Torque - load(rpm);
         };
         if (spareAt(top) > 0)
             return top;
-        double below = low.Rpm, above = top;
+        double below = from, above = top;
         while (above - below > Resolution * 1000) {
             const double middle = 0.5 * (below + above);
             (spareAt(middle) > 0 ? below : above) = middle;
@@ -369,11 +410,15 @@ class MomentumSearch {
         return std::clamp(above, least, top);
     }
 
-    // Brent's method on the spare torque between `a` (to spare) and `b` (held back).
+    // Brent's method on the spare torque between `a` (to spare) and `b` (held back), taking
+    // Newton's step from the better end instead where it falls inside the bracket, until one such
+    // step fails to cut the spare torque to a quarter (the slope is an estimate; Brent's method
+    // then goes on alone).
     bool Close(Trial a, Trial b, OperatingPoint& out)
     {
         Trial c = a;
         double d = b.Rpm - a.Rpm, e = d;
+        bool newton = true;
         for (;;) {
             if ((b.Spare > 0) == (c.Spare > 0)) {
                 c = a;
@@ -388,16 +433,28 @@ class MomentumSearch {
             const double half = 0.5 * (c.Rpm - b.Rpm);
             if (std::abs(half) <= tol)
                 return Conclude(b, SolveCode::Matched, out);
-            const double step =
+            double step =
                 BrentStep(a.Rpm, a.Spare, b.Rpm, b.Spare, c.Rpm, c.Spare, tol, half, d, e);
+            const bool newtonStep = newton && b.Slope != 0 &&
+                                    InsideBy(b.Rpm - b.Spare / b.Slope, b.Rpm, c.Rpm, tol);
+            if (newtonStep)
+                d = e = step = -b.Spare / b.Slope;
             a = b;
             Trial next;
             if (!TryAt(b.Rpm + step, next))
                 return false;
             if (next.Matched || next.Racing)
                 return Conclude(next, next.Racing ? SolveCode::Racing : SolveCode::Matched, out);
+            if (newtonStep && !(std::abs(next.Spare) <= 0.25 * std::abs(b.Spare)))
+                newton = false;
             b = next;
         }
+    }
+
+    // Whether x lies strictly between b and c, more than tol from b.
+    static bool InsideBy(double x, double b, double c, double tol)
+    {
+        return (x - b) * (x - c) < 0 && std::abs(x - b) > tol;
     }
 
     bool Conclude(const Trial& t, SolveCode code, OperatingPoint& out) const
