@@ -360,8 +360,11 @@ class MomentumSearch {
     // taken as A N^2 + B N with low's torque and slope (it grows as N^2 on the stand and about as N
     // where the air drives the blade); the spare torque mostly bends down as the speed grows, so
     // the guess tends to lie just beyond the balance. Where that has no A above 0: Newton's step
-    // where the spare torque falls there, else a N^2 + b through the trials below the balance
-    // (through `low` alone: a N^2).
+    // where the spare torque falls there and the propeller takes at least 1 % of the motor's
+    // torque, else a N^2 + b through the trials below the balance (through `low` alone: a N^2).
+    // Where the air turns the propeller at `low` its torque is near 0 and the spare torque's slope
+    // nearly the motor's own, so Newton's step would leap to `top`, leaving Brent's method a
+    // bracket it can only halve.
     double NextTrialRpm(const Trial* before, const Trial& low, double top) const
     {
         const double least = std::min(low.Rpm * 1.05, top);
@@ -372,7 +375,7 @@ class MomentumSearch {
             const double B = (2 * load - low.LoadSlope * N) / N;
             return Crossing([A, B](double rpm) { return (A * rpm + B) * rpm; }, N, least, top);
         }
-        if (low.Slope < 0)
+        if (low.Slope < 0 && load >= 0.01 * low.Motor.Torque)
             return std::clamp(N - low.Spare / low.Slope, least, top);
         double a = load / (N * N);
         double b = 0;
@@ -435,8 +438,8 @@ class MomentumSearch {
                 return Conclude(b, SolveCode::Matched, out);
             double step =
                 BrentStep(a.Rpm, a.Spare, b.Rpm, b.Spare, c.Rpm, c.Spare, tol, half, d, e);
-            const bool newtonStep = newton && b.Slope != 0 &&
-                                    InsideBy(b.Rpm - b.Spare / b.Slope, b.Rpm, c.Rpm, tol);
+            const bool newtonStep =
+                newton && b.Slope != 0 && InsideBy(b.Rpm - b.Spare / b.Slope, b.Rpm, c.Rpm, tol);
             if (newtonStep)
                 d = e = step = -b.Spare / b.Slope;
             a = b;

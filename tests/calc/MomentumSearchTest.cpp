@@ -237,3 +237,31 @@ TEST(MomentumSearch, TorqueSlopeFollowsTheTorque)
     }
     EXPECT_GT(compared, 25);
 }
+
+// Where the air turns the propeller at the first step of 500 RPM, its torque there is near 0 and
+// the spare torque's slope nearly the motor's own: Newton's step from there would leap to the
+// march's last climb step (tens of millions of RPM on a 32768 V battery) and leave a bracket that
+// Brent's method can only halve, 14 to 20 integrations a solve. The climb guesses near the balance
+// instead.
+TEST(MomentumSearch, ClimbDoesNotLeapFromAPropellerTheAirTurns)
+{
+    for (const Case& c : MomentumPropellers()) {
+        for (const double kmh : {40.0, 120.0}) {
+            const std::string where = c.name + ", " + FormatGeneral(kmh) + " km/h";
+            Model m;
+            m.Propeller = StartUp(c.setup);
+            m.Motor = StartMotorState();
+            m.Circuit = StartCircuitState();
+            m.Motor.BatteryEmf = 32768;
+            OperatingPoint point;
+            std::vector<SolveStep> trace;
+            SolveOperatingPoint(m, kmh / 3.6, point, &trace);
+            ASSERT_EQ(point.Code, SolveCode::Matched) << where;
+            ASSERT_LT(trace.front().PropellerTorqueAtMotor, 0.01 * trace.front().MotorTorque)
+                << where;
+            EXPECT_LE(trace.size(), 11u) << where;
+            for (const SolveStep& step : trace)
+                EXPECT_LE(step.TrialRpm, 2 * point.MotorRpm) << where;
+        }
+    }
+}
