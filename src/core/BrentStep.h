@@ -48,15 +48,17 @@ inline double BrentStep(double a, double fa, double b, double fb, double c, doub
 }
 
 // Whether the newest of three tries (x0 the oldest, NaN when there is none) lies within tol of
-// the root, the last two being on either side of it: the secant through those two puts the root
-// within a quarter of tol of the newest, and its slope is within a factor of two of the secant's
-// through the two before, so no kink or jump of the function between the last two can fake it.
-// Brent's method would otherwise step tol beyond the newest try only to prove it, and end on that
-// try all the same.
+// the root, the last two being on either side of it and within 20000 tol of each other: the
+// secant through those two puts the root within a quarter of tol of the newest, and its slope is
+// within a factor of two of the secant's through the two before, so no kink or jump of the
+// function between the last two can fake it, nor, over so short a gap, a function that flattens
+// out just past the root. Brent's method would otherwise step tol beyond the newest try only to
+// prove it, and end on that try all the same.
 inline bool ClosedFromBothSides(double x0, double f0, double x1, double f1, double x2, double f2,
                                 double tol)
 {
-    if (!((f1 < 0 && f2 > 0) || (f1 > 0 && f2 < 0)) || std::isnan(x0) || x0 == x1)
+    if (!((f1 < 0 && f2 > 0) || (f1 > 0 && f2 < 0)) || std::isnan(x0) || x0 == x1 ||
+        !(std::abs(x2 - x1) <= 20000 * tol))
         return false;
     const double slope = (f2 - f1) / (x2 - x1);
     const double slopeBefore = (f1 - f0) / (x1 - x0);

@@ -213,6 +213,8 @@ TEST(Momentum, StationSearchEndsUnprovedOnlyOnASteadySecant)
         // before and would put the root a picometre from the newest, wherever the jump is.
         {"a jump between the last two", 4e-3, 8e-3, -9e-6, -1e-2, 1e-8, 1e-9, false},
         {"the slope turned", -4e-3, 8e-3, -9e-6, -1.8e-5, 2e-10, 4e-10, false},
+        // min(x, 1e-12) about a root at 0: flat just past it, its secants agree over long gaps.
+        {"the last two far apart", -3e-3, -3e-3, -2e-3, -2e-3, 1e-3, 1e-12, false},
         {"no try before the last two", None, None, -9e-6, -1.8e-5, 2e-10, 4e-10, false},
     };
     for (const auto& c : cases)
