@@ -112,19 +112,15 @@ class Residual {
     double TorqueSlope(double omega, double omegaR) const
     {
         const Angle& at = tries_[now_];
-        const double w = SpeedAt(at, omegaR);
-        const double g = w * w * (at.Lift * at.Sin + at.Drag * at.Cos);
+        const double g = WindSquaredCt(at, omegaR);
         double slope = 2 * g / omega;
         const Angle& other = tries_[now_ ^ 1];
-        const double otherW = SpeedAt(other, omegaR);
         const double byResidual = at.Value - other.Value;
-        if (otherW > 0 && byResidual != 0) {
-            const double otherG = otherW * otherW * (other.Lift * other.Sin + other.Drag * other.Cos);
+        if (SpeedAt(other, omegaR) > 0 && byResidual != 0) {
             const double residualByOmega =
                 speedRatio_ / omega *
-                (solidity_ * (at.Lift * at.Sin + at.Drag * at.Cos) +
-                 4 * at.Loss * std::abs(at.Sin) * at.Cos);
-            slope -= (g - otherG) / byResidual * residualByOmega;
+                (solidity_ * Ct(at) + 4 * at.Loss * std::abs(at.Sin) * at.Cos);
+            slope -= (g - WindSquaredCt(other, omegaR)) / byResidual * residualByOmega;
         }
         return FiniteOrZero(slope);
     }
@@ -220,11 +216,20 @@ class Residual {
     double SpeedAt(const Angle& at, double omegaR) const
     {
         const double as = std::abs(at.Sin);
-        const double ct = at.Lift * at.Sin + at.Drag * at.Cos;
-        const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * ct;
+        const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * Ct(at);
         if (!(denominator > 0) || std::isnan(at.Phi))
             return 0;
         return 4 * at.Loss * as * omegaR / denominator;
+    }
+
+    // The section's force coefficient in the plane of rotation at a try.
+    static double Ct(const Angle& at) { return at.Lift * at.Sin + at.Drag * at.Cos; }
+
+    // W^2 ct at a try: the strip's torque over (rho / 2) c r dr.
+    double WindSquaredCt(const Angle& at, double omegaR) const
+    {
+        const double w = SpeedAt(at, omegaR);
+        return w * w * Ct(at);
     }
     std::size_t now_ = 0;
     double anchor_ = std::numeric_limits<double>::quiet_NaN(); // the first angle tried
@@ -433,7 +438,8 @@ Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station, S
 
 // SolveStation with the blade angle's sine and cosine at hand, also giving the inflow angle
 // without induction and, where torqueSlope is given, how the strip's torque moves with the speed
-// [N*m per rev/s] (Residual::TorqueSlope; a strip without a balance keeps its angle).
+// [N*m per rev/s] (Residual::TorqueSlope). A strip without a balance is taken at its angle: in
+// flight its angle without induction turns with the speed too, which the estimate leaves out.
 StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, SineCosine blade,
                     double inducedGuess, double& undisturbed, double* torqueSlope = nullptr)
 {

@@ -368,28 +368,28 @@ class MomentumSearch {
     double NextTrialRpm(const Trial* before, const Trial& low, double top) const
     {
         const double least = std::min(low.Rpm * 1.05, top);
-        const double N = low.Rpm;
+        const double rpm = low.Rpm;
         const double load = low.Motor.Torque - low.Spare;
-        const double A = (low.LoadSlope * N - load) / (N * N);
+        const double A = (low.LoadSlope * rpm - load) / (rpm * rpm);
         if (A > 0) {
-            const double B = (2 * load - low.LoadSlope * N) / N;
-            return Crossing([A, B](double rpm) { return (A * rpm + B) * rpm; }, N, least, top);
+            const double B = (2 * load - low.LoadSlope * rpm) / rpm;
+            return Crossing([A, B](double r) { return (A * r + B) * r; }, rpm, least, top);
         }
         if (low.Slope < 0 && load >= 0.01 * low.Motor.Torque)
-            return std::clamp(N - low.Spare / low.Slope, least, top);
-        double a = load / (N * N);
+            return std::clamp(rpm - low.Spare / low.Slope, least, top);
+        double a = load / (rpm * rpm);
         double b = 0;
         if (before) {
             const double loadBefore = before->Motor.Torque - before->Spare;
-            const double fitted = (load - loadBefore) / ((N - before->Rpm) * (N + before->Rpm));
+            const double fitted = (load - loadBefore) / ((rpm - before->Rpm) * (rpm + before->Rpm));
             if (fitted > 0) {
                 a = fitted;
-                b = load - a * N * N;
+                b = load - a * rpm * rpm;
             }
         }
         if (!(a > 0))
-            return std::min(2 * N, top);
-        return Crossing([a, b](double rpm) { return a * rpm * rpm + b; }, N, least, top);
+            return std::min(2 * rpm, top);
+        return Crossing([a, b](double r) { return a * r * r + b; }, rpm, least, top);
     }
 
     // Where the motor's torque falls to `load` (a function of the motor's speed) above `from`,
