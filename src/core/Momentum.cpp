@@ -142,6 +142,7 @@ class Residual {
     double Lift() const { return tries_[now_].Lift; }
     double Drag() const { return tries_[now_].Drag; }
     double Loss() const { return tries_[now_].Loss; }
+    double Ct() const { return Ct(tries_[now_]); }
 
   private:
     // The search tries angles close together: the first one's sine and cosine come from the
@@ -186,17 +187,6 @@ class Residual {
         return F;
     }
 
-    const RotorConditions& rotor_;
-    const BladeStation& station_;
-    // The blade angle's (with the thin-blade section's shift): the angle of attack's sine and
-    // cosine are those of theta - phi from them and phi's, which the lookups would otherwise work
-    // out themselves.
-    SineCosine blade_;
-    std::optional<StationPolar> polar_; // a built-in section's
-    double speedRatio_;
-    double solidity_;
-    bool thinBlade_;
-    ThinBladePolar thin_;
     // What an evaluation leaves behind; no angle is evaluated yet while Phi is NaN.
     struct Angle {
         double Phi = std::numeric_limits<double>::quiet_NaN();
@@ -207,7 +197,6 @@ class Residual {
         double Loss = 1;
         double Value = 0; // the residual
     };
-    std::array<Angle, 2> tries_; // the last two, the last one at now_
 
     // Relative wind at the blade from the swirl balance at a try:
     // W = 4 F |sin(phi)| Omega r / (4 F |sin(phi)| cos(phi) + sigma' ct). None (0) where that
@@ -231,6 +220,19 @@ class Residual {
         const double w = SpeedAt(at, omegaR);
         return w * w * Ct(at);
     }
+
+    const RotorConditions& rotor_;
+    const BladeStation& station_;
+    // The blade angle's (with the thin-blade section's shift): the angle of attack's sine and
+    // cosine are those of theta - phi from them and phi's, which the lookups would otherwise work
+    // out themselves.
+    SineCosine blade_;
+    std::optional<StationPolar> polar_; // a built-in section's
+    double speedRatio_;
+    double solidity_;
+    bool thinBlade_;
+    ThinBladePolar thin_;
+    std::array<Angle, 2> tries_; // the last two, the last one at now_
     std::size_t now_ = 0;
     double anchor_ = std::numeric_limits<double>::quiet_NaN(); // the first angle tried
     double anchorSin_ = 0;
@@ -477,10 +479,8 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, S
     if (torqueSlope) {
         const double omega = 2 * Pi * rotor.RevsPerSec;
         // d/dn = 2 pi d/dOmega; without a balance W^2 = V^2 + (Omega r)^2.
-        const double byOmega =
-            flow.Balanced ? residual.TorqueSlope(omega, omegaR)
-                          : 2 * omegaR * station.Radius *
-                                (flow.LiftCoeff * residual.Sin() + flow.DragCoeff * residual.Cos());
+        const double byOmega = flow.Balanced ? residual.TorqueSlope(omega, omegaR)
+                                             : 2 * omegaR * station.Radius * residual.Ct();
         *torqueSlope = FiniteOrZero(0.5 * rotor.Density * station.Chord * station.Width *
                                     station.Radius * byOmega * 2 * Pi);
     }
