@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <optional>
 #include <thread>
 
@@ -175,7 +176,8 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
 // the speed, and closes in on it by Brent's method, with Newton's step where that step proves
 // good: about a fifth of the march's integrations. Each integration also gives the slope of the
 // propeller's torque (an estimate, MomentumPerformance), which both the guesses and Newton's steps
-// use.
+// use. A sweep also tells it where the samples before put the balance, which it tries before a
+// guess that lies beyond it (LookShortOfGuess).
 // It ends as the marching search does, and where the motor's torque less the propeller's falls with
 // speed (every ordinary propeller and motor) with the same outcome at the same speed to the
 // marching search's resolution: Matched when the torques agree to 0.0001 N*m or the bracket is
@@ -186,9 +188,10 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
 // search's.
 class MomentumSearch {
   public:
+    // expectedRpm: the motor's speed where the balance is expected, 0 for none.
     MomentumSearch(Model& m, const SolveSetup& setup, double airSpeed,
-                   std::vector<SolveStep>* trace)
-        : m_(m), setup_(setup), airSpeed_(airSpeed), trace_(trace)
+                   std::vector<SolveStep>* trace, double expectedRpm = 0)
+        : m_(m), setup_(setup), airSpeed_(airSpeed), trace_(trace), expectedRpm_(expectedRpm)
     {
     }
 
@@ -234,9 +237,22 @@ class MomentumSearch {
             const double top = LastClimbStep();
             Trial before;
             bool twoBelow = false;
+            bool looked = false; // short of a guess, where the samples before expect the balance
             while (low.Rpm < top) {
+                const double guess = NextTrialRpm(twoBelow ? &before : nullptr, low, top);
                 Trial next;
-                if (!TryAt(NextTrialRpm(twoBelow ? &before : nullptr, low, top), next))
+                if (!looked) {
+                    bool ended = false;
+                    if (!LookShortOfGuess(low, guess, next, ended, looked))
+                        return false;
+                    if (ended)
+                        return Conclude(next, SolveCode::Matched, out);
+                    if (next.Spare < 0) {
+                        high = next;
+                        break;
+                    }
+                }
+                if (!TryAt(guess, next))
                     return false;
                 if (next.Matched)
                     return Conclude(next, SolveCode::Matched, out);
@@ -355,6 +371,46 @@ class MomentumSearch {
         return k * FirstStepRpm;
     }
 
+    // The climb steps from `low` (torque to spare) to `guess`. Where the samples before expect the
+    // balance short of the guess, the search looks there first (once; `looked` says it did), and
+    // where the torque is still to spare there, at Newton's step from there if that too falls
+    // short of the guess: inside the interval the guess would bracket, so the crossing found is
+    // one the search from scratch would close in on there, or one below it, never one beyond what
+    // it would try. `found` is then the trial with the propeller holding the motor back, `low` the
+    // trial below it, and `ended` true where a trial balanced. Where neither holds the motor back
+    // (or nothing is expected there) the climb goes on to the guess as from scratch, `low` as it
+    // was. False when it gave up.
+    bool LookShortOfGuess(Trial& low, double guess, Trial& found, bool& ended, bool& looked)
+    {
+        found.Spare = 0;
+        ended = false;
+        if (!(expectedRpm_ > low.Rpm + Resolution && expectedRpm_ < guess))
+            return true;
+        looked = true;
+        Trial expected;
+        if (!TryAt(expectedRpm_, expected))
+            return false;
+        if (expected.Matched || expected.Spare < 0) {
+            found = expected;
+            ended = expected.Matched;
+            return true;
+        }
+        if (!(expected.Slope < 0))
+            return true;
+        const double newton = expected.Rpm - expected.Spare / expected.Slope;
+        if (!(newton > expected.Rpm + Resolution && newton < guess))
+            return true;
+        Trial beyond;
+        if (!TryAt(newton, beyond))
+            return false;
+        if (beyond.Matched || beyond.Spare < 0) {
+            found = beyond;
+            ended = beyond.Matched;
+            low = expected;
+        }
+        return true;
+    }
+
     // The next speed to try above `low`, where the torque is to spare: where the motor's torque
     // meets the propeller's, at least 5 % above `low`, at most `top`. The propeller's torque is
     // taken as A N^2 + B N with low's torque and slope (it grows as N^2 on the stand and about as N
@@ -470,17 +526,19 @@ class MomentumSearch {
     const SolveSetup& setup_;
     double airSpeed_;
     std::vector<SolveStep>* trace_;
+    double expectedRpm_;
     int trials_ = 0;
 };
 
 // The search; false when it gave up. The working coefficients of the classic integrations go to
 // `working`; the momentum model leaves the record's alone.
+// expectedRpm: where the momentum model's balance is expected (MomentumSearch), 0 for nowhere.
 bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
-           OperatingPoint& out, std::vector<SolveStep>* trace)
+           OperatingPoint& out, std::vector<SolveStep>* trace, double expectedRpm = 0)
 {
     if (setup.Classic)
         return MarchingSolve(m, setup, working, AirSpeed, out, trace);
-    return MomentumSearch(m, setup, AirSpeed, trace).Solve(out);
+    return MomentumSearch(m, setup, AirSpeed, trace, expectedRpm).Solve(out);
 }
 
 // The propeller made ready for a solve or a sweep by the record's model.
@@ -521,7 +579,27 @@ struct SweepSlot {
     WorkingCoefficients Working;
     bool Solved = false;
     bool Cancelled = false; // by the budget, before the sample was solved
+    std::exception_ptr Fault;
 };
+
+// How many samples in a row one thread solves with the momentum model: each solve's search then
+// looks first where the samples before it in the run put the balance, which saves about 30 % of
+// the integrations. The runs are fixed, so what a sample gets does not depend on the threads.
+constexpr int MomentumRun = 16;
+
+// Where the samples of the run before sample k put the motor's speed at k (0: nowhere): the line
+// through the last two, or the last one alone, where they balanced.
+double ExpectedRpm(const std::vector<SweepSlot>& slots, int first, int k)
+{
+    const auto balanced = [&](int j) {
+        const SweepSlot& slot = slots[static_cast<std::size_t>(j)];
+        return j >= first && slot.Solved && slot.Sample.Code == SolveCode::Matched;
+    };
+    const auto rpm = [&](int j) { return slots[static_cast<std::size_t>(j)].Sample.MotorRpm; };
+    if (!balanced(k - 1))
+        return 0;
+    return balanced(k - 2) ? 2 * rpm(k - 1) - rpm(k - 2) : rpm(k - 1);
+}
 
 } // namespace
 
@@ -553,45 +631,73 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
     for (std::size_t k = 0; k < slots.size(); ++k)
         slots[k].Sample = sweep.Samples[k];
 
-    OrderedWork work;
-    work.Last = SweepLimitKmh;
-    work.Proceed = [&](int taken) {
-        return (!progress || progress(taken)) && !(budget && budget->Poll());
+    // The work's items are runs of samples (a sample each with the classic model), each solved in
+    // order on one thread; they are taken over sample by sample, asking the progress callback
+    // before every sample as a plain loop would, so a cancellation within a run drops the
+    // samples after it, a fault among them included.
+    const int run = prepared.Momentum ? MomentumRun : 1;
+    const auto firstOf = [run](int item) { return (item - 1) * run + 1; };
+    std::vector<int> lastWorked((SweepLimitKmh + run - 1) / run + 1, 0);
+    bool cancelled = false; // in the budget or by the callback, before the sample after Count
+    const auto proceed = [&] {
+        cancelled = cancelled || (progress && !progress(sweep.Count)) || (budget && budget->Poll());
+        return !cancelled;
     };
+    OrderedWork work;
+    work.Last = static_cast<int>(lastWorked.size()) - 1;
+    work.Proceed = [&](int) { return proceed(); };
     if (budget)
         work.Waiting = [budget] { budget->Poll(); };
-    work.Work = [&](int k, int thread, const ItemWanted& wanted) {
-        SweepSlot& slot = slots[static_cast<std::size_t>(k)];
-        const SolveSetup setup = prepared.Setup(&wanted, budget);
-        try {
-            slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
-                                SweepAirSpeedAt(k), slot.Sample, nullptr);
-        } catch (const SearchStopped& stopped) {
-            if (stopped.Reason != SearchStopped::Why::Cancelled)
-                throw;
-            slot.Cancelled = true;
-            return true;
+    work.Work = [&](int item, int thread, const ItemWanted& wanted) {
+        const int first = firstOf(item);
+        const int last = std::min(first + run - 1, SweepLimitKmh);
+        for (int k = first; k <= last; ++k) {
+            SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+            lastWorked[static_cast<std::size_t>(item)] = k;
+            const SolveSetup setup = prepared.Setup(&wanted, budget);
+            try {
+                slot.Solved =
+                    Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
+                          SweepAirSpeedAt(k), slot.Sample, nullptr, ExpectedRpm(slots, first, k));
+            } catch (const SearchStopped& stopped) {
+                if (stopped.Reason != SearchStopped::Why::Cancelled)
+                    slot.Fault = std::current_exception();
+                else
+                    slot.Cancelled = true;
+                return true;
+            } catch (...) {
+                slot.Fault = std::current_exception();
+                return true;
+            }
+            if (!slot.Solved)
+                return false; // not wanted: it will not be taken
+            if (EndsSweep(k, slot.Sample))
+                return true;
         }
-        return slot.Solved && EndsSweep(k, slot.Sample);
+        return false;
     };
-    bool cancelledInSample = false;
-    work.Take = [&](int k) {
-        const SweepSlot& slot = slots[static_cast<std::size_t>(k)];
-        if (slot.Cancelled) {
-            cancelledInSample = true; // the samples before it stand, as after a cancel between them
-            return;
+    work.Take = [&](int item) {
+        const int first = firstOf(item);
+        for (int k = first; k <= lastWorked[static_cast<std::size_t>(item)]; ++k) {
+            const SweepSlot& slot = slots[static_cast<std::size_t>(k)];
+            if (slot.Cancelled || (k > first && !proceed())) {
+                cancelled = true; // the samples before it stand, as after a cancel between them
+                return;
+            }
+            const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)] = slot.Sample;
+            sweep.Count = k;
+            KeepCoefficients(m.Propeller, slot.Working);
+            if (slot.Fault)
+                std::rethrow_exception(slot.Fault);
+            if (!slot.Solved)
+                return;
+            if (s.Current > sweep.CurrentMax)
+                sweep.CurrentMax = s.Current;
+            if (s.Thrust > sweep.ThrustMax)
+                sweep.ThrustMax = s.Thrust;
         }
-        const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)] = slot.Sample;
-        sweep.Count = k;
-        KeepCoefficients(m.Propeller, slot.Working);
-        if (!slot.Solved)
-            return; // its fault follows
-        if (s.Current > sweep.CurrentMax)
-            sweep.CurrentMax = s.Current;
-        if (s.Thrust > sweep.ThrustMax)
-            sweep.ThrustMax = s.Thrust;
     };
-    sweep.Cancelled = RunInOrder(work, workers).Cancelled || cancelledInSample;
+    sweep.Cancelled = RunInOrder(work, workers).Cancelled || cancelled;
 }
 
 } // namespace skyvane

@@ -41,7 +41,8 @@ struct OrderedWork {
     // works on. Returns true when no item after k is wanted. A fault in it wants no item after k
     // either; it is raised on the calling thread once item k is taken.
     std::function<bool(int k, int thread, const ItemWanted& wanted)> Work;
-    // On the calling thread, in order: hands item k over, also one whose work faulted.
+    // On the calling thread, in order: hands item k over, also one whose work faulted. A fault it
+    // raises ends the run there, as one raised by Work does.
     std::function<void(int k)> Take;
 };
 

@@ -301,14 +301,29 @@ TEST(SweepAirSpeed, EndsAtTheFirstFailedSolve)
     EXPECT_EQ(sweep.CurrentMax, m.Motor.NoLoadCurrent);
 }
 
-TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
+// The classic model's samples one by one, and the momentum model's in runs solved ahead of the
+// report (a cancellation at 10 falls inside the first run of 16): the same reports and cuts.
+class SweepModels : public ::testing::TestWithParam<PropellerTheory> {
+  protected:
+    static Model Started()
+    {
+        Model m = StartUpModel();
+        m.Propeller.Theory = GetParam();
+        return m;
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(SweepAirSpeed, SweepModels,
+                         ::testing::Values(PropellerTheory::Classic, PropellerTheory::Momentum));
+
+TEST_P(SweepModels, ReportsTheSamplesDoneBeforeEachSolve)
 {
-    Model m = StartUpModel();
+    Model m = Started();
     Sweep sweep;
     std::vector<int> done;
     SweepAirSpeed(m, sweep, [&](int samples) {
         done.push_back(samples);
-        EXPECT_EQ(sweep.Count, samples); // nothing solved yet for the next sample
+        EXPECT_EQ(sweep.Count, samples); // nothing taken yet for the next sample
         return true;
     });
     ASSERT_EQ(int(done.size()), sweep.Count);
@@ -323,32 +338,72 @@ TEST(SweepAirSpeed, ReportsTheSamplesDoneBeforeEachSolve)
               sweep.Samples[std::size_t(sweep.Count)].Current);
 }
 
-TEST(SweepAirSpeed, ProgressThatSaysNoCancelsAfterTheSamplesDone)
+TEST_P(SweepModels, ProgressThatSaysNoCancelsAfterTheSamplesDone)
 {
-    Model m = StartUpModel();
+    Model m = Started();
     Sweep whole;
     SweepAirSpeed(m, whole);
     ASSERT_GT(whole.Count, 10);
     EXPECT_FALSE(whole.Cancelled);
 
-    Sweep cut;
-    SweepAirSpeed(m, cut, [](int done) { return done < 10; });
-    EXPECT_TRUE(cut.Cancelled);
-    EXPECT_EQ(cut.Count, 10);
-    double currentMax = 0, thrustMax = 0;
-    for (std::size_t k = 1; k <= 10; ++k) {
-        EXPECT_EQ(cut.Samples[k].Thrust, whole.Samples[k].Thrust) << k;
-        currentMax = std::max(currentMax, cut.Samples[k].Current);
-        thrustMax = std::max(thrustMax, cut.Samples[k].Thrust);
-    }
-    EXPECT_EQ(cut.CurrentMax, currentMax);
-    EXPECT_EQ(cut.ThrustMax, thrustMax);
-    EXPECT_LT(cut.ThrustMax, whole.ThrustMax); // the sweep's peak thrust lies further on
+    for (int threads : {1, 3}) {
+        Sweep cut;
+        SweepAirSpeed(
+            m, cut, [](int done) { return done < 10; }, threads);
+        EXPECT_TRUE(cut.Cancelled);
+        EXPECT_EQ(cut.Count, 10);
+        double currentMax = 0, thrustMax = 0;
+        for (std::size_t k = 1; k <= 10; ++k) {
+            EXPECT_EQ(cut.Samples[k].Thrust, whole.Samples[k].Thrust) << k;
+            currentMax = std::max(currentMax, cut.Samples[k].Current);
+            thrustMax = std::max(thrustMax, cut.Samples[k].Thrust);
+        }
+        EXPECT_EQ(cut.CurrentMax, currentMax);
+        EXPECT_EQ(cut.ThrustMax, thrustMax);
+        if (GetParam() == PropellerTheory::Classic) { // its peak thrust lies further on
+            EXPECT_LT(cut.ThrustMax, whole.ThrustMax);
+        }
+        // Nothing of the samples solved ahead in the run is left.
+        EXPECT_EQ(cut.Samples[11].Thrust, 0) << threads;
 
-    // The next sweep starts afresh.
-    SweepAirSpeed(m, cut);
-    EXPECT_FALSE(cut.Cancelled);
-    EXPECT_EQ(cut.Count, whole.Count);
+        // The next sweep starts afresh.
+        SweepAirSpeed(m, cut, {}, threads);
+        EXPECT_FALSE(cut.Cancelled);
+        EXPECT_EQ(cut.Count, whole.Count);
+    }
+}
+
+// A fault in the middle of a run of the momentum model's samples (a search given too few steps):
+// the samples before it, and the fault, as on one thread.
+TEST(SweepAirSpeed, AFaultInsideARunKeepsTheSamplesBeforeIt)
+{
+    Model m = StartUpModel();
+    m.Propeller.Theory = PropellerTheory::Momentum;
+    Sweep whole;
+    SweepAirSpeed(m, whole, {}, 1);
+    int first = 0;
+    for (long allowed = 2; allowed < 10 && first == 0; ++allowed) {
+        WorkBudget budget;
+        budget.StepsPerSearch = allowed;
+        Sweep one;
+        try {
+            SweepAirSpeed(m, one, {}, 1, &budget);
+            continue;
+        } catch (const SearchStopped&) {
+        }
+        if (one.Count % 16 == 1)
+            continue; // at the start of a run: look for one inside
+        first = one.Count;
+        for (int threads : {2, 4}) {
+            Sweep cut;
+            EXPECT_THROW(SweepAirSpeed(m, cut, {}, threads, &budget), SearchStopped) << threads;
+            EXPECT_EQ(cut.Count, first) << threads;
+            for (std::size_t k = 1; k < static_cast<std::size_t>(first); ++k)
+                EXPECT_EQ(cut.Samples[k].MotorRpm, whole.Samples[k].MotorRpm)
+                    << threads << " " << k;
+        }
+    }
+    EXPECT_GT(first, 1);
 }
 
 // ---- The work budget

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,15 @@ double SpareTorque(Model m, double rpm, double airSpeed)
     return motor.Torque - propeller.Torque * m.GearRatio;
 }
 
+// A balance to the search's resolution: the torques within 0.0001 N*m, or (where a steep gearing
+// turns that into less than 0.01 RPM) a change of sign within a few hundredths of an RPM.
+bool BalancedAt(const Model& m, double rpm, double airSpeed)
+{
+    if (std::abs(SpareTorque(m, rpm, airSpeed)) <= 1.01e-4)
+        return true;
+    return (SpareTorque(m, rpm - 0.02, airSpeed) > 0) != (SpareTorque(m, rpm + 0.02, airSpeed) > 0);
+}
+
 } // namespace
 
 // The same outcome as the marching search over propellers, motors, gear ratios and air speeds,
@@ -177,17 +187,8 @@ TEST(MomentumSearch, SameOutcomesAsTheMarchingSearchInFewerSteps)
                 PropellerFigures figures;
                 PropellerPerformance(fresh, point.PropRevsPerSec, airSpeed, figures);
                 EXPECT_EQ(point.Thrust, figures.Thrust) << where;
-                // A balance to the search's resolution: the torques within 0.0001 N*m, or (where
-                // a steep gearing turns that into less than 0.01 RPM) a change of sign within a
-                // few hundredths of an RPM.
-                const auto balanced = [&](double rpm) {
-                    if (std::abs(SpareTorque(m, rpm, airSpeed)) <= 1.01e-4)
-                        return true;
-                    return (SpareTorque(m, rpm - 0.02, airSpeed) > 0) !=
-                           (SpareTorque(m, rpm + 0.02, airSpeed) > 0);
-                };
-                EXPECT_TRUE(balanced(point.MotorRpm)) << where;
-                EXPECT_TRUE(balanced(marched.point.MotorRpm)) << where;
+                EXPECT_TRUE(BalancedAt(m, point.MotorRpm, airSpeed)) << where;
+                EXPECT_TRUE(BalancedAt(m, marched.point.MotorRpm, airSpeed)) << where;
                 EXPECT_NEAR(point.Thrust, marched.point.Thrust, 1e-3 * marched.point.Thrust + 2e-3)
                     << where;
             }
@@ -198,6 +199,99 @@ TEST(MomentumSearch, SameOutcomesAsTheMarchingSearchInFewerSteps)
     EXPECT_GT(stalling, 10);
     EXPECT_LT(3 * searchSteps, marchSteps);
     std::printf("integrations: %d marching, %d bracketed\n", marchSteps, searchSteps);
+}
+
+// A sweep solves its samples in runs, each search looking first where the samples before it in its
+// run balanced: every sample has the outcome of a search from scratch, a balance to the
+// resolution with that search's thrust (and racing and stalling its very speeds), the sweep ends
+// where those searches end it (a sample off where the thrust there is within the resolution of
+// 0), in well under three quarters of their integrations; and any number of threads gives the
+// same samples. Where the spare torque dips (the start-up planform from 110 km/h on, where the
+// air drives the blade into a brake at 6000 to 7000 RPM), a search that tried the expected speed
+// beyond its own guess would balance at 10000 RPM with thrust where the search from scratch
+// balances in the dip without it, and the sweep would run on.
+TEST(MomentumSearch, SweepStartsFromTheSamplesBefore)
+{
+    long sweepSteps = 0, aloneSteps = 0;
+    bool threadsCompared = false;
+    for (const Case& c : MomentumPropellers()) {
+        const struct {
+            const char* name;
+            double gear, emf;
+        } drives[] = {
+            {"direct", 1, 7.2},
+            {"geared 2:1", 0.5, 7.2},
+            {"11.1 V", 1, 11.1},
+            {"geared up 1:3", 3, 7.2},
+        };
+        for (const auto& d : drives) {
+            Model m;
+            m.Propeller = StartUp(c.setup);
+            m.Motor = StartMotorState();
+            m.Circuit = StartCircuitState();
+            m.GearRatio = d.gear;
+            m.Motor.BatteryEmf = d.emf;
+            const std::string name = c.name + ", " + d.name;
+            // With one thread the budget is asked before every sample and at every step.
+            long asked = 0;
+            WorkBudget budget;
+            budget.Cancel = [&asked] {
+                ++asked;
+                return false;
+            };
+            Sweep sweep;
+            SweepAirSpeed(m, sweep, {}, 1, &budget);
+            sweepSteps += asked - sweep.Count;
+            int aloneEnd = 0;
+            bool endNearZeroThrust = false;
+            for (int k = 1; k <= sweep.Count; ++k) {
+                const std::string where = name + ", " + FormatWhole(k) + " km/h";
+                const double airSpeed = k / 3.6;
+                OperatingPoint alone;
+                std::vector<SolveStep> trace;
+                Model solved = m;
+                SolveOperatingPoint(solved, airSpeed, alone, &trace);
+                aloneSteps += static_cast<long>(trace.size());
+                if (aloneEnd == 0 && (k == SweepLimitKmh ||
+                                      !(alone.Code == SolveCode::Matched && alone.Thrust > 0))) {
+                    aloneEnd = k;
+                    endNearZeroThrust = std::abs(alone.Thrust) <= 2e-3;
+                }
+                const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
+                ASSERT_EQ(s.Code, alone.Code) << where;
+                if (s.Code != SolveCode::Matched) {
+                    EXPECT_EQ(s.MotorRpm, alone.MotorRpm) << where;
+                    EXPECT_EQ(s.Current, alone.Current) << where;
+                    continue;
+                }
+                // Where the spare torque is nearly flat the band of balances to the resolution is
+                // wide: the thin-blade section geared 2:1 at 76 km/h balances at thrusts 0.5 %
+                // apart. Another crossing would lie far further off.
+                EXPECT_TRUE(BalancedAt(m, s.MotorRpm, airSpeed)) << where;
+                EXPECT_NEAR(s.Thrust, alone.Thrust, 0.02 * std::abs(alone.Thrust) + 3e-3) << where;
+                if (k == sweep.Count && aloneEnd != k)
+                    endNearZeroThrust = std::abs(s.Thrust) <= 2e-3;
+            }
+            // aloneEnd is 0 where the searches from scratch go on past the sweep's end.
+            EXPECT_TRUE(sweep.Count == aloneEnd || endNearZeroThrust)
+                << name << ": " << sweep.Count << " against " << aloneEnd;
+
+            if (!threadsCompared) {
+                threadsCompared = true;
+                Sweep threaded;
+                SweepAirSpeed(m, threaded, {}, 3);
+                ASSERT_EQ(threaded.Count, sweep.Count) << name;
+                for (int k = 1; k <= sweep.Count; ++k) {
+                    const OperatingPoint& a = sweep.Samples[static_cast<std::size_t>(k)];
+                    const OperatingPoint& b = threaded.Samples[static_cast<std::size_t>(k)];
+                    EXPECT_EQ(a.MotorRpm, b.MotorRpm) << name << ", " << k << " km/h";
+                    EXPECT_EQ(a.Thrust, b.Thrust) << name << ", " << k << " km/h";
+                }
+            }
+        }
+    }
+    EXPECT_LT(4 * sweepSteps, 3 * aloneSteps);
+    std::printf("integrations: %ld from scratch, %ld in the sweeps\n", aloneSteps, sweepSteps);
 }
 
 // The torque's slope that the search takes Newton's steps with agrees with the torque's own

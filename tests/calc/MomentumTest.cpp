@@ -319,11 +319,16 @@ TEST(Momentum, SolverAndSweepFollowTheModel)
     SolveOperatingPoint(classic, 5 / 3.6, classicPoint);
     EXPECT_GT(std::abs(point.Thrust - classicPoint.Thrust), 0.05 * classicPoint.Thrust);
 
+    // The sweep's search starts from the samples before, so it may end elsewhere in the band the
+    // resolution leaves (MomentumSearch.SweepStartsFromTheSamplesBefore).
     Sweep sweep;
     SweepAirSpeed(momentum, sweep);
     ASSERT_GE(sweep.Count, 5);
     SolveOperatingPoint(momentum, 5 * 10 * (1.0 / 36), point);
-    EXPECT_EQ(sweep.Samples[5].Thrust, point.Thrust);
+    EXPECT_NEAR(sweep.Samples[5].Thrust, point.Thrust, 1e-3 * point.Thrust);
+    EXPECT_EQ(sweep.Samples[5].Thrust,
+              Performance(momentum.Propeller, sweep.Samples[5].PropRevsPerSec, 5 * 10 * (1.0 / 36))
+                  .thrust);
 }
 
 TEST(Momentum, TipLossAndItsAbsenceInADuctedFan)
