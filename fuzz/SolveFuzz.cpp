@@ -2,7 +2,7 @@
 // with a propeller picked from the main window's ranges by the bytes that follow, worked out by
 // either model (the measured blades' own section is fuzzed through the geometry target). The
 // search ends with one of its three codes and finite outputs, or in ArithmeticFault, and never
-// hangs.
+// hangs. A byte after the propeller's asks for the momentum model's first sweep samples too.
 //
 // A search may legitimately climb 200,000 steps, seconds under the sanitizers, and the fuzzer
 // likes such inputs; SKYVANE_FUZZ_QUICK=1 in the environment skips them (a no-load speed above
@@ -93,5 +93,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(point.Thrust >= 0, "thrust is never negative");
     if (point.Code != SolveCode::Matched)
         Require(point.Thrust == 0 && point.Efficiency == 0, "racing and stalling give no thrust");
+
+    // The momentum model's sweep, whose searches look first where the samples before them in
+    // their run balanced, over its first samples (a run is 16): each sample ends with a code and
+    // finite outputs, and only the last one ends the sweep.
+    const int samples = in.Byte(0) % 25;
+    if (samples == 0 || m.Propeller.Theory != PropellerTheory::Momentum)
+        return 0;
+    Sweep sweep;
+    try {
+        SweepAirSpeed(
+            m, sweep, [samples](int done) { return done < samples; }, 1);
+    } catch (const ArithmeticFault&) {
+        return 0;
+    }
+    Require(sweep.Count <= samples, "the sweep stops where it is cancelled");
+    for (int k = 1; k <= sweep.Count; ++k) {
+        const OperatingPoint& s = sweep.Samples[static_cast<std::size_t>(k)];
+        Require(s.Code != SolveCode::Searching, "every sample ends with a code");
+        for (double v : {s.Current, s.MotorRpm, s.PropRevsPerSec, s.Thrust, s.Efficiency})
+            Require(std::isfinite(v), "a sweep that does not fault gives finite samples");
+        Require(s.Thrust >= 0, "thrust is never negative");
+        if (k < sweep.Count)
+            Require(s.Code == SolveCode::Matched && s.Thrust > 0, "only the last sample ends it");
+    }
     return 0;
 }

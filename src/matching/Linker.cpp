@@ -390,12 +390,7 @@ class MomentumSearch {
         Trial expected;
         if (!TryAt(expectedRpm_, expected))
             return false;
-        if (expected.Matched || expected.Spare < 0) {
-            found = expected;
-            ended = expected.Matched;
-            return true;
-        }
-        if (!(expected.Slope < 0))
+        if (HoldsBack(expected, found, ended) || !(expected.Slope < 0))
             return true;
         const double newton = expected.Rpm - expected.Spare / expected.Slope;
         if (!(newton > expected.Rpm + Resolution && newton < guess))
@@ -403,11 +398,19 @@ class MomentumSearch {
         Trial beyond;
         if (!TryAt(newton, beyond))
             return false;
-        if (beyond.Matched || beyond.Spare < 0) {
-            found = beyond;
-            ended = beyond.Matched;
+        if (HoldsBack(beyond, found, ended))
             low = expected;
-        }
+        return true;
+    }
+
+    // Whether the propeller holds the motor back at trial t, or the two balance there; t is then
+    // what LookShortOfGuess found.
+    static bool HoldsBack(const Trial& t, Trial& found, bool& ended)
+    {
+        if (!(t.Matched || t.Spare < 0))
+            return false;
+        found = t;
+        ended = t.Matched;
         return true;
     }
 

@@ -65,6 +65,23 @@ PropellerState StartUp(const PropellerSetup& setup)
     return p;
 }
 
+// A motor and gearing for the propellers above.
+struct Drive {
+    const char* name;
+    double gear, emf;
+};
+
+Model Driven(const PropellerSetup& setup, const Drive& d)
+{
+    Model m;
+    m.Propeller = StartUp(setup);
+    m.Motor = StartMotorState();
+    m.Circuit = StartCircuitState();
+    m.GearRatio = d.gear;
+    m.Motor.BatteryEmf = d.emf;
+    return m;
+}
+
 } // namespace
 
 namespace {
@@ -143,21 +160,13 @@ TEST(MomentumSearch, SameOutcomesAsTheMarchingSearchInFewerSteps)
 {
     int matched = 0, racing = 0, stalling = 0, marchSteps = 0, searchSteps = 0;
     for (const Case& c : MomentumPropellers()) {
-        const struct {
-            const char* name;
-            double gear, emf;
-        } drives[] = {
+        const Drive drives[] = {
             {"direct", 1, 7.2},    {"geared 2:1", 0.5, 7.2}, {"11.1 V", 1, 11.1},
             {"racing", 0.01, 7.2}, {"stalling", 100, 7.2},   {"geared up 1:3", 3, 7.2},
             {"32768 V", 1, 32768},
         };
-        for (const auto& d : drives) {
-            Model m;
-            m.Propeller = StartUp(c.setup);
-            m.Motor = StartMotorState();
-            m.Circuit = StartCircuitState();
-            m.GearRatio = d.gear;
-            m.Motor.BatteryEmf = d.emf;
+        for (const Drive& d : drives) {
+            const Model m = Driven(c.setup, d);
             for (const double kmh : {0.0, 5.0, 40.0, 120.0}) {
                 const std::string where =
                     c.name + ", " + d.name + ", " + FormatGeneral(kmh) + " km/h";
@@ -215,22 +224,14 @@ TEST(MomentumSearch, SweepStartsFromTheSamplesBefore)
     long sweepSteps = 0, aloneSteps = 0;
     bool threadsCompared = false;
     for (const Case& c : MomentumPropellers()) {
-        const struct {
-            const char* name;
-            double gear, emf;
-        } drives[] = {
+        const Drive drives[] = {
             {"direct", 1, 7.2},
             {"geared 2:1", 0.5, 7.2},
             {"11.1 V", 1, 11.1},
             {"geared up 1:3", 3, 7.2},
         };
-        for (const auto& d : drives) {
-            Model m;
-            m.Propeller = StartUp(c.setup);
-            m.Motor = StartMotorState();
-            m.Circuit = StartCircuitState();
-            m.GearRatio = d.gear;
-            m.Motor.BatteryEmf = d.emf;
+        for (const Drive& d : drives) {
+            Model m = Driven(c.setup, d);
             const std::string name = c.name + ", " + d.name;
             // With one thread the budget is asked before every sample and at every step.
             long asked = 0;
@@ -342,11 +343,7 @@ TEST(MomentumSearch, ClimbDoesNotLeapFromAPropellerTheAirTurns)
     for (const Case& c : MomentumPropellers()) {
         for (const double kmh : {40.0, 120.0}) {
             const std::string where = c.name + ", " + FormatGeneral(kmh) + " km/h";
-            Model m;
-            m.Propeller = StartUp(c.setup);
-            m.Motor = StartMotorState();
-            m.Circuit = StartCircuitState();
-            m.Motor.BatteryEmf = 32768;
+            Model m = Driven(c.setup, {"32768 V", 1, 32768});
             OperatingPoint point;
             std::vector<SolveStep> trace;
             SolveOperatingPoint(m, kmh / 3.6, point, &trace);
