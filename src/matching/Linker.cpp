@@ -14,6 +14,10 @@
 #include <optional>
 #include <thread>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 namespace skyvane {
 
 namespace {
@@ -617,7 +621,15 @@ void SolveOperatingPoint(Model& m, double AirSpeed, OperatingPoint& out,
 
 int SweepThreads()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    unsigned cores = std::thread::hardware_concurrency();
+#ifdef __linux__
+    // Where the process may run on fewer cores (taskset, a container's cpuset), threads beyond
+    // them only take turns, and the one working a run past the sweep's end takes the others' time.
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+        cores = static_cast<unsigned>(CPU_COUNT(&allowed));
+#endif
+    return static_cast<int>(std::clamp(cores, 1u, 8u));
 }
 
 void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int threads,

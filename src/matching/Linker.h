@@ -69,7 +69,7 @@ struct Sweep {
 // 2, ... in order); false cancels the sweep there. It must not change the model.
 using SweepProgress = std::function<bool(int done)>;
 
-// One thread per core, up to eight.
+// One thread per core the process may run on, up to eight.
 int SweepThreads();
 
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+#ifdef __linux__
+#include <sched.h>
+#endif
+
 using namespace skyvane;
 
 namespace {
@@ -405,6 +409,27 @@ TEST(SweepAirSpeed, AFaultInsideARunKeepsTheSamplesBeforeIt)
     }
     EXPECT_GT(first, 1);
 }
+
+#ifdef __linux__
+// A process held to one core (taskset, a container's cpuset) sweeps on one thread: a second one
+// would only take turns with the first.
+TEST(SweepThreads, OneForEachCoreTheProcessMayRunOn)
+{
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &all))
+        ++first;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    const int held = SweepThreads();
+    ASSERT_EQ(sched_setaffinity(0, sizeof all, &all), 0);
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(SweepThreads(), std::clamp(CPU_COUNT(&all), 1, 8));
+}
+#endif
 
 // ---- The work budget
 
