@@ -244,18 +244,20 @@ class MomentumSearch {
             bool looked = false; // short of a guess, where the samples before expect the balance
             while (low.Rpm < top) {
                 const double guess = NextTrialRpm(twoBelow ? &before : nullptr, low, top);
-                Trial next;
                 if (!looked) {
-                    bool ended = false;
-                    if (!LookShortOfGuess(low, guess, next, ended, looked))
+                    const Look look = LookShortOfGuess(low, guess);
+                    if (look.GaveUp)
                         return false;
-                    if (ended)
-                        return Conclude(next, SolveCode::Matched, out);
-                    if (next.Spare < 0) {
-                        high = next;
+                    looked = look.Tried;
+                    if (look.Stop && look.Stop->Matched)
+                        return Conclude(*look.Stop, SolveCode::Matched, out);
+                    if (look.Stop) {
+                        low = look.Below;
+                        high = *look.Stop;
                         break;
                     }
                 }
+                Trial next;
                 if (!TryAt(guess, next))
                     return false;
                 if (next.Matched)
@@ -375,46 +377,51 @@ class MomentumSearch {
         return k * FirstStepRpm;
     }
 
+    // What a look short of a climb guess found.
+    struct Look {
+        bool GaveUp = false;
+        bool Tried = false; // the expected speed
+        // The trial where the propeller holds the motor back, or the two balance, and the trial
+        // with torque to spare below it.
+        std::optional<Trial> Stop;
+        Trial Below;
+    };
+
     // The climb steps from `low` (torque to spare) to `guess`. Where the samples before expect the
-    // balance short of the guess, the search looks there first (once; `looked` says it did), and
-    // where the torque is still to spare there, at Newton's step from there if that too falls
-    // short of the guess: inside the interval the guess would bracket, so the crossing found is
-    // one the search from scratch would close in on there, or one below it, never one beyond what
-    // it would try. `found` is then the trial with the propeller holding the motor back, `low` the
-    // trial below it, and `ended` true where a trial balanced. Where neither holds the motor back
-    // (or nothing is expected there) the climb goes on to the guess as from scratch, `low` as it
-    // was. False when it gave up.
-    bool LookShortOfGuess(Trial& low, double guess, Trial& found, bool& ended, bool& looked)
+    // balance short of the guess, the search looks there first (once a solve), and where the
+    // torque is still to spare there, at Newton's step from there if that too falls short of the
+    // guess. Both lie inside the interval the guess would bracket, so the crossing found there is
+    // one the search from scratch would close in on, or another one short of the guess, never one
+    // beyond what that search would try. Where neither holds the motor back (or nothing is expected
+    // there) the climb goes on to the guess as from scratch.
+    Look LookShortOfGuess(const Trial& low, double guess)
     {
-        found.Spare = 0;
-        ended = false;
+        Look look;
         if (!(expectedRpm_ > low.Rpm + Resolution && expectedRpm_ < guess))
-            return true;
-        looked = true;
+            return look;
+        look.Tried = true;
         Trial expected;
-        if (!TryAt(expectedRpm_, expected))
-            return false;
-        if (HoldsBack(expected, found, ended) || !(expected.Slope < 0))
-            return true;
+        look.GaveUp = !TryAt(expectedRpm_, expected);
+        if (look.GaveUp || Stops(expected, low, look) || !(expected.Slope < 0))
+            return look;
         const double newton = expected.Rpm - expected.Spare / expected.Slope;
         if (!(newton > expected.Rpm + Resolution && newton < guess))
-            return true;
+            return look;
         Trial beyond;
-        if (!TryAt(newton, beyond))
-            return false;
-        if (HoldsBack(beyond, found, ended))
-            low = expected;
-        return true;
+        look.GaveUp = !TryAt(newton, beyond);
+        if (!look.GaveUp)
+            Stops(beyond, expected, look);
+        return look;
     }
 
-    // Whether the propeller holds the motor back at trial t, or the two balance there; t is then
-    // what LookShortOfGuess found.
-    static bool HoldsBack(const Trial& t, Trial& found, bool& ended)
+    // Whether the propeller holds the motor back at `t` or the two balance there: then the look
+    // stops at `t`, with `below` under it.
+    static bool Stops(const Trial& t, const Trial& below, Look& look)
     {
         if (!(t.Matched || t.Spare < 0))
             return false;
-        found = t;
-        ended = t.Matched;
+        look.Stop = t;
+        look.Below = below;
         return true;
     }
 
@@ -589,18 +596,15 @@ struct SweepSlot {
     std::exception_ptr Fault;
 };
 
-// How many samples in a row one thread solves with the momentum model: each solve's search then
-// looks first where the samples before it in the run put the balance, which saves about 30 % of
-// the integrations. The runs are fixed, so what a sample gets does not depend on the threads.
-constexpr int MomentumRun = 16;
-
 // Where the samples of the run before sample k put the motor's speed at k (0: nowhere): the line
 // through the last two, or the last one alone, where they balanced.
 double ExpectedRpm(const std::vector<SweepSlot>& slots, int first, int k)
 {
     const auto balanced = [&](int j) {
+        if (j < first)
+            return false;
         const SweepSlot& slot = slots[static_cast<std::size_t>(j)];
-        return j >= first && slot.Solved && slot.Sample.Code == SolveCode::Matched;
+        return slot.Solved && slot.Sample.Code == SolveCode::Matched;
     };
     const auto rpm = [&](int j) { return slots[static_cast<std::size_t>(j)].Sample.MotorRpm; };
     if (!balanced(k - 1))
@@ -650,17 +654,22 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
     // order on one thread; they are taken over sample by sample, asking the progress callback
     // before every sample as a plain loop would, so a cancellation within a run drops the
     // samples after it, a fault among them included.
-    const int run = prepared.Momentum ? MomentumRun : 1;
+    const int run = prepared.Momentum ? MomentumSweepRun : 1;
     const auto firstOf = [run](int item) { return (item - 1) * run + 1; };
     std::vector<int> lastWorked((SweepLimitKmh + run - 1) / run + 1, 0);
     bool cancelled = false; // in the budget or by the callback, before the sample after Count
-    const auto proceed = [&] {
-        cancelled = cancelled || (progress && !progress(sweep.Count)) || (budget && budget->Poll());
+    // Before the sample after Count: the callback, and with `poll` the budget, as between the
+    // plain loop's samples. Inside a run its samples were solved ahead: a cancellation in the
+    // budget stopped the run in the sample it arose in (SweepSlot::Cancelled), so polling again
+    // there would drop the samples solved before it.
+    const auto proceed = [&](bool poll) {
+        cancelled =
+            cancelled || (progress && !progress(sweep.Count)) || (poll && budget && budget->Poll());
         return !cancelled;
     };
     OrderedWork work;
     work.Last = static_cast<int>(lastWorked.size()) - 1;
-    work.Proceed = [&](int) { return proceed(); };
+    work.Proceed = [&](int) { return proceed(true); };
     if (budget)
         work.Waiting = [budget] { budget->Poll(); };
     work.Work = [&](int item, int thread, const ItemWanted& wanted) {
@@ -695,7 +704,7 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
         const int first = firstOf(item);
         for (int k = first; k <= lastWorked[static_cast<std::size_t>(item)]; ++k) {
             const SweepSlot& slot = slots[static_cast<std::size_t>(k)];
-            if (slot.Cancelled || (k > first && !proceed())) {
+            if ((k > first && !proceed(false)) || slot.Cancelled) {
                 cancelled = true; // the samples before it stand, as after a cancel between them
                 return;
             }

@@ -72,18 +72,25 @@ using SweepProgress = std::function<bool(int done)>;
 // One thread per core the process may run on, up to eight.
 int SweepThreads();
 
+// How many samples in a row one thread solves with the momentum model: each search then looks
+// first where the samples before it in the run balanced, which saves about 30 % of the
+// integrations; runs of 16 would save 1 % more, of 8 4 % less, but leave fewer runs for the
+// threads. The runs are fixed, so what a sample gets does not depend on the threads.
+inline constexpr int MomentumSweepRun = 12;
+
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
 // sample that ends the sweep is kept too. Each sample solves at its own air speed from the same
 // model, so they are solved on `threads` threads (0: SweepThreads()), each on its own copy of the
-// model; with the momentum model in fixed runs of samples, each run on one thread, where a
+// model; with the momentum model in runs of MomentumSweepRun samples, each on one thread, where a
 // sample's search looks first where the samples before it in its run balanced (MomentumSearch:
 // wherever the spare torque falls with speed the same outcome at the same operating point to the
-// search's resolution, in about 70 % of the integrations). What the sweep leaves (samples, count,
-// maxima, the propeller's working coefficients, a fault with the samples before it, a
-// cancellation) is exactly what solving them one after another on one thread leaves. Every solve
-// asks `budget`: cancelled, the sweep ends as when the progress callback cancels it, with the
-// samples solved before the one under way; a budget spent is a fault (SearchStopped) at the
-// sample where it arose.
+// search's resolution, so the sweep may end a sample sooner or later only where the thrust there
+// lies within that resolution of 0). What the sweep leaves (samples, count, maxima, the
+// propeller's working coefficients, a fault with the samples before it, a cancellation) is
+// exactly what solving them one after another on one thread leaves. Every solve asks `budget`:
+// cancelled, the sweep ends as when the progress callback cancels it, with the samples solved
+// before the one under way; a budget spent is a fault (SearchStopped) at the sample where it
+// arose.
 void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress = {}, int threads = 0,
                    WorkBudget* budget = nullptr);
 

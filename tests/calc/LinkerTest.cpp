@@ -306,7 +306,7 @@ TEST(SweepAirSpeed, EndsAtTheFirstFailedSolve)
 }
 
 // The classic model's samples one by one, and the momentum model's in runs solved ahead of the
-// report (a cancellation at 10 falls inside the first run of 16): the same reports and cuts.
+// report (a cancellation at 10 falls inside the first run): the same reports and cuts.
 class SweepModels : public ::testing::TestWithParam<PropellerTheory> {
   protected:
     static Model Started()
@@ -395,7 +395,7 @@ TEST(SweepAirSpeed, AFaultInsideARunKeepsTheSamplesBeforeIt)
             continue;
         } catch (const SearchStopped&) {
         }
-        if (one.Count % 16 == 1)
+        if (one.Count % MomentumSweepRun == 1)
             continue; // at the start of a run: look for one inside
         first = one.Count;
         for (int threads : {2, 4}) {
@@ -408,6 +408,38 @@ TEST(SweepAirSpeed, AFaultInsideARunKeepsTheSamplesBeforeIt)
         }
     }
     EXPECT_GT(first, 1);
+}
+
+// A cancellation through the budget while a sample is solved keeps every sample solved before it,
+// also those of its own run, which were solved ahead of the report: as the cancellation moves on
+// step by step, each sample's search (500 RPM and at least one step more) leaves the samples
+// before it kept for as many steps as it takes. Asked again between the samples of a run, the
+// budget would drop the run's samples solved before the cancellation and keep each count for one
+// step alone.
+TEST(SweepAirSpeed, ACancelInsideARunKeepsTheSamplesOfTheRunBeforeIt)
+{
+    Model m = StartUpModel();
+    m.Propeller.Theory = PropellerTheory::Momentum;
+    Sweep whole;
+    SweepAirSpeed(m, whole, {}, 1);
+    ASSERT_GT(whole.Count, 2 * MomentumSweepRun);
+    std::vector<int> steps(static_cast<std::size_t>(whole.Count) + 1, 0); // asks per count kept
+    int last = 0;
+    for (int at = 1; last <= 2 * MomentumSweepRun; ++at) {
+        int asked = 0;
+        WorkBudget budget;
+        budget.Cancel = [&] { return ++asked == at; };
+        Sweep cut;
+        SweepAirSpeed(m, cut, {}, 1, &budget);
+        ASSERT_TRUE(cut.Cancelled) << at;
+        ASSERT_GE(cut.Count, last) << at;
+        last = cut.Count;
+        ++steps[static_cast<std::size_t>(cut.Count)];
+        for (std::size_t k = 1; k <= static_cast<std::size_t>(cut.Count); ++k)
+            ASSERT_EQ(cut.Samples[k].MotorRpm, whole.Samples[k].MotorRpm) << at << " " << k;
+    }
+    for (int k = 0; k < 2 * MomentumSweepRun; ++k)
+        EXPECT_GE(steps[static_cast<std::size_t>(k)], 2) << k << " samples";
 }
 
 #ifdef __linux__

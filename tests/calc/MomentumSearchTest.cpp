@@ -141,6 +141,27 @@ double SpareTorque(Model m, double rpm, double airSpeed)
     return motor.Torque - propeller.Torque * m.GearRatio;
 }
 
+// The propeller's thrust with the motor at a speed, worked out afresh.
+double ThrustAt(Model m, double rpm, double airSpeed)
+{
+    MotorPoint motor;
+    MotorAtRpm(m.Motor, m.Circuit, rpm, motor);
+    PropellerFigures propeller;
+    PropellerPerformance(m.Propeller, motor.Rpm * m.GearRatio / 60, airSpeed, propeller);
+    return propeller.Thrust;
+}
+
+// How far the thrust moves across the band of balances to the search's resolution around a
+// balance: torques 0.0001 N*m apart lie far apart in speed where the spare torque is nearly flat.
+double ThrustAcrossTheBand(const Model& m, double rpm, double airSpeed)
+{
+    const double spareSlope =
+        (SpareTorque(m, rpm + 1, airSpeed) - SpareTorque(m, rpm - 1, airSpeed)) / 2;
+    const double thrustSlope =
+        (ThrustAt(m, rpm + 1, airSpeed) - ThrustAt(m, rpm - 1, airSpeed)) / 2;
+    return std::abs(thrustSlope * 2.02e-4 / spareSlope);
+}
+
 // A balance to the search's resolution: the torques within 0.0001 N*m, or (where a steep gearing
 // turns that into less than 0.01 RPM) a change of sign within a few hundredths of an RPM.
 bool BalancedAt(const Model& m, double rpm, double airSpeed)
@@ -233,7 +254,7 @@ TEST(MomentumSearch, SweepStartsFromTheSamplesBefore)
         for (const Drive& d : drives) {
             Model m = Driven(c.setup, d);
             const std::string name = c.name + ", " + d.name;
-            // With one thread the budget is asked before every sample and at every step.
+            // With one thread the budget is asked before every run and at every step.
             long asked = 0;
             WorkBudget budget;
             budget.Cancel = [&asked] {
@@ -242,12 +263,12 @@ TEST(MomentumSearch, SweepStartsFromTheSamplesBefore)
             };
             Sweep sweep;
             SweepAirSpeed(m, sweep, {}, 1, &budget);
-            sweepSteps += asked - sweep.Count;
+            sweepSteps += asked - (sweep.Count + MomentumSweepRun - 1) / MomentumSweepRun;
             int aloneEnd = 0;
             bool endNearZeroThrust = false;
             for (int k = 1; k <= sweep.Count; ++k) {
                 const std::string where = name + ", " + FormatWhole(k) + " km/h";
-                const double airSpeed = k / 3.6;
+                const double airSpeed = k * 10 * (1.0 / 36); // as the sweep works it out
                 OperatingPoint alone;
                 std::vector<SolveStep> trace;
                 Model solved = m;
@@ -265,11 +286,14 @@ TEST(MomentumSearch, SweepStartsFromTheSamplesBefore)
                     EXPECT_EQ(s.Current, alone.Current) << where;
                     continue;
                 }
-                // Where the spare torque is nearly flat the band of balances to the resolution is
-                // wide: the thin-blade section geared 2:1 at 76 km/h balances at thrusts 0.5 %
-                // apart. Another crossing would lie far further off.
+                // Both balance to the resolution, and their thrusts lie as close as that band
+                // allows (the thin-blade section geared 2:1 at 76 km/h balances at thrusts 0.5 %
+                // apart): another crossing would lie further off.
                 EXPECT_TRUE(BalancedAt(m, s.MotorRpm, airSpeed)) << where;
-                EXPECT_NEAR(s.Thrust, alone.Thrust, 0.02 * std::abs(alone.Thrust) + 3e-3) << where;
+                EXPECT_NEAR(s.Thrust, alone.Thrust,
+                            1e-3 * std::abs(alone.Thrust) + 2e-3 +
+                                ThrustAcrossTheBand(m, alone.MotorRpm, airSpeed))
+                    << where;
                 if (k == sweep.Count && aloneEnd != k)
                     endNearZeroThrust = std::abs(s.Thrust) <= 2e-3;
             }
