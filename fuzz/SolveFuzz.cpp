@@ -95,9 +95,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(point.Thrust == 0 && point.Efficiency == 0, "racing and stalling give no thrust");
 
     // The momentum model's sweep, whose searches look first where the samples before them in
-    // their run balanced, over its first samples (a run is 16): each sample ends with a code and
+    // their run balanced, over its first two runs at most: each sample ends with a code and
     // finite outputs, and only the last one ends the sweep.
-    const int samples = in.Byte(0) % 25;
+    const int samples = in.Byte(0) % (2 * MomentumSweepRun + 1);
     if (samples == 0 || m.Propeller.Theory != PropellerTheory::Momentum)
         return 0;
     Sweep sweep;
