@@ -117,9 +117,7 @@ class Residual {
         const Angle& other = tries_[now_ ^ 1];
         const double byResidual = at.Value - other.Value;
         if (SpeedAt(other, omegaR) > 0 && byResidual != 0) {
-            const double residualByOmega =
-                speedRatio_ / omega *
-                (solidity_ * Ct(at) + 4 * at.Loss * std::abs(at.Sin) * at.Cos);
+            const double residualByOmega = speedRatio_ / omega * SwirlTerm(at);
             slope -= (g - WindSquaredCt(other, omegaR)) / byResidual * residualByOmega;
         }
         return FiniteOrZero(slope);
@@ -204,11 +202,17 @@ class Residual {
     // nothing was tried.
     double SpeedAt(const Angle& at, double omegaR) const
     {
-        const double as = std::abs(at.Sin);
-        const double denominator = 4 * at.Loss * as * at.Cos + solidity_ * Ct(at);
+        const double denominator = SwirlTerm(at);
         if (!(denominator > 0) || std::isnan(at.Phi))
             return 0;
-        return 4 * at.Loss * as * omegaR / denominator;
+        return 4 * at.Loss * std::abs(at.Sin) * omegaR / denominator;
+    }
+
+    // 4 F |sin(phi)| cos(phi) + sigma' ct at a try: the swirl balance's denominator, and what the
+    // residual's speed ratio multiplies.
+    double SwirlTerm(const Angle& at) const
+    {
+        return 4 * at.Loss * std::abs(at.Sin) * at.Cos + solidity_ * Ct(at);
     }
 
     // The section's force coefficient in the plane of rotation at a try.

@@ -131,35 +131,33 @@ Marched March(Model m, double airSpeed)
     return r;
 }
 
-// The motor's torque less the propeller's at a motor speed, worked out afresh.
-double SpareTorque(Model m, double rpm, double airSpeed)
+// The motor's torque less the propeller's at a motor speed, and the propeller's thrust, worked
+// out afresh.
+struct Worked {
+    double spare = 0;
+    double thrust = 0;
+};
+
+Worked WorkedAt(Model m, double rpm, double airSpeed)
 {
     MotorPoint motor;
     MotorAtRpm(m.Motor, m.Circuit, rpm, motor);
     PropellerFigures propeller;
     PropellerPerformance(m.Propeller, motor.Rpm * m.GearRatio / 60, airSpeed, propeller);
-    return motor.Torque - propeller.Torque * m.GearRatio;
+    return {motor.Torque - propeller.Torque * m.GearRatio, propeller.Thrust};
 }
 
-// The propeller's thrust with the motor at a speed, worked out afresh.
-double ThrustAt(Model m, double rpm, double airSpeed)
+double SpareTorque(const Model& m, double rpm, double airSpeed)
 {
-    MotorPoint motor;
-    MotorAtRpm(m.Motor, m.Circuit, rpm, motor);
-    PropellerFigures propeller;
-    PropellerPerformance(m.Propeller, motor.Rpm * m.GearRatio / 60, airSpeed, propeller);
-    return propeller.Thrust;
+    return WorkedAt(m, rpm, airSpeed).spare;
 }
 
 // How far the thrust moves across the band of balances to the search's resolution around a
 // balance: torques 0.0001 N*m apart lie far apart in speed where the spare torque is nearly flat.
 double ThrustAcrossTheBand(const Model& m, double rpm, double airSpeed)
 {
-    const double spareSlope =
-        (SpareTorque(m, rpm + 1, airSpeed) - SpareTorque(m, rpm - 1, airSpeed)) / 2;
-    const double thrustSlope =
-        (ThrustAt(m, rpm + 1, airSpeed) - ThrustAt(m, rpm - 1, airSpeed)) / 2;
-    return std::abs(thrustSlope * 2.02e-4 / spareSlope);
+    const Worked above = WorkedAt(m, rpm + 1, airSpeed), below = WorkedAt(m, rpm - 1, airSpeed);
+    return std::abs((above.thrust - below.thrust) * 2.02e-4 / (above.spare - below.spare));
 }
 
 // A balance to the search's resolution: the torques within 0.0001 N*m, or (where a steep gearing
