@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <tuple>
+#include <utility>
 
 namespace skyvane {
 
@@ -17,6 +19,8 @@ constexpr double ToRadians = std::numbers::pi / 180;
 // Beyond the measured angles the drag grows with the sine of the angle as a flat plate's, to this
 // at right angles to the flow.
 constexpr double BroadsideDrag = 1.2185;
+// [deg]: the closed formulas beyond the measured angles hold the angle of attack within this.
+constexpr double BeyondLimit = 80;
 
 // The two polars a Reynolds number falls between and the weight of the lower one: a merged value
 // is upper - w * (upper - lower), the upper polar's own where w is 0.
@@ -111,7 +115,7 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
 
     // Beyond the measured angles: the lift decays from the polar's end value, the drag grows
     // with the sine of the angle as for a flat plate.
-    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    const double a = std::clamp(Alpha, -BeyondLimit, BeyondLimit) * ToRadians;
     if (a < 0)
         LiftCoeff = m[0].Lift * std::exp(1 - std::sin(a) / std::sin(m[0].Alpha * ToRadians));
     else
@@ -194,7 +198,7 @@ double BeyondDrag(double sinA)
 
 double ClampedRadians(double Alpha)
 {
-    return std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    return std::clamp(Alpha, -BeyondLimit, BeyondLimit) * ToRadians;
 }
 
 // The lookup beyond the measured angles from the end rows' lift and the sines of their angles:
@@ -253,7 +257,30 @@ void FoilCoefficients(const PreparedPolar& polar, double Alpha, double& LiftCoef
 struct StationPolar::Columns {
     std::array<double, PolarRows> Alpha, Lift, Drag;
     std::array<double, PolarRows> AlphaDown, LiftDown, DragDown;
+    // The rows between which the lift of this polar and of the one below it (where there is
+    // one) rises from row to row: so does every merge of the two.
+    std::size_t RiseFirst = 0;
+    std::size_t RiseLast = 0;
 };
+
+namespace {
+
+// The longest run of rows over which a polar's lift rises from row to row, as its first and last
+// row (equal where no two rows rise).
+std::pair<std::size_t, std::size_t> LongestRise(const Polar& p)
+{
+    std::pair<std::size_t, std::size_t> longest{0, 0};
+    std::size_t first = 0;
+    for (std::size_t k = 1; k < PolarRows; ++k) {
+        if (!(p[k].Lift > p[k - 1].Lift && p[k].Alpha > p[k - 1].Alpha))
+            first = k;
+        else if (k - first > longest.second - longest.first)
+            longest = {first, k};
+    }
+    return longest;
+}
+
+} // namespace
 
 const StationPolar::Columns& StationPolar::ColumnsOf(int section, std::size_t polar)
 {
@@ -274,6 +301,12 @@ const StationPolar::Columns& StationPolar::ColumnsOf(int section, std::size_t po
                         c.LiftDown[k] = p[k].Lift - below[k].Lift;
                         c.DragDown[k] = p[k].Drag - below[k].Drag;
                     }
+                }
+                std::tie(c.RiseFirst, c.RiseLast) = LongestRise(p);
+                if (j > 0) {
+                    const auto below = LongestRise(SectionTable[s].Polars[j - 1]);
+                    c.RiseFirst = std::max(c.RiseFirst, below.first);
+                    c.RiseLast = std::max(c.RiseFirst, std::min(c.RiseLast, below.second));
                 }
             }
         }
@@ -329,6 +362,19 @@ std::size_t StationPolar::Row(double Alpha)
     return row_;
 }
 
+bool StationPolar::SteadyBetween(double fromAlpha, double toAlpha) const
+{
+    const std::array<double, PolarRows>& a = angles_;
+    if (!ascending_)
+        return false;
+    if (fromAlpha > a[PolarRows - 1])
+        return toAlpha < BeyondLimit;
+    if (toAlpha < a[0])
+        return fromAlpha > -BeyondLimit;
+    return upper_->RiseFirst < upper_->RiseLast && a[upper_->RiseFirst] <= fromAlpha &&
+           toAlpha <= a[upper_->RiseLast];
+}
+
 void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff)
 {
     const std::array<double, PolarRows>& a = angles_;
@@ -344,7 +390,7 @@ void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff
 
     // Only the end on the angle's side is needed; its sine is kept for the station's next lookup.
     const double clamped = ClampedRadians(Alpha);
-    const double sinA = std::abs(Alpha) <= 80 ? SinAlpha : std::sin(clamped);
+    const double sinA = std::abs(Alpha) <= BeyondLimit ? SinAlpha : std::sin(clamped);
     if (clamped < 0) {
         if (std::isnan(sinFirst_))
             sinFirst_ = std::sin(a[0] * ToRadians);

@@ -90,6 +90,12 @@ class StationPolar {
     // their bits.
     void Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff);
 
+    // Whether the coefficients change steadily from fromAlpha to toAlpha [deg]: both lie among
+    // the rows over which the lift rises, or both beyond the same end of the polar and short of
+    // the clamp at 80 degrees, where the closed formulas are smooth. No end of the polar (where
+    // the closed formulas' drag need not meet the end row's) and no stall lies between them.
+    bool SteadyBetween(double fromAlpha, double toAlpha) const;
+
   private:
     struct Columns;
     static const Columns& ColumnsOf(int section, std::size_t polar);

@@ -135,6 +135,29 @@ class Residual {
             (*this)(phi);
     }
 
+    // How the residual moves with the angle at the last try: the secant through the last two
+    // tries, 0 where there are not two.
+    double ResidualSlope() const
+    {
+        const Angle& at = tries_[now_];
+        const Angle& other = tries_[now_ ^ 1];
+        if (!(other.Phi != at.Phi)) // NaN: nothing tried yet
+            return 0;
+        return FiniteOrZero((at.Value - other.Value) / (at.Phi - other.Phi));
+    }
+
+    // Whether the section's coefficients change steadily over all inflow angles between phiLow
+    // and phiHigh [rad] (StationPolar::SteadyBetween, ThinBladeSteadyBetween).
+    bool SteadyBetween(double phiLow, double phiHigh) const
+    {
+        const double low = (station_.BladeAngle - phiHigh) * ToDegrees;
+        const double high = (station_.BladeAngle - phiLow) * ToDegrees;
+        if (thinBlade_)
+            return ThinBladeSteadyBetween(thin_, low + rotor_.ThinBladeShift,
+                                          high + rotor_.ThinBladeShift);
+        return polar_->SteadyBetween(low, high);
+    }
+
     double Sin() const { return tries_[now_].Sin; } // of the last angle evaluated, or At's
     double Cos() const { return tries_[now_].Cos; }
     double Lift() const { return tries_[now_].Lift; }
@@ -359,6 +382,58 @@ bool BalanceAngle(Residual& residual, double guess, double& phi)
     return false;
 }
 
+// How far one step from a nearby integration's balance may go [rad]: as far as the two tries
+// ClosedFromBothSides trusts.
+constexpr double StartReach = 20000 * AngleTolerance;
+constexpr int StartSteps = 3;
+
+// The balance close to `start`, where a nearby integration balanced the station with the residual
+// rising by `slope` per radian: Newton's step with that slope, then secant steps, each within
+// StartReach, until the secant through the last two tries puts the root within a quarter of the
+// tolerance of the newest and is within a factor two as steep as the slope before it (the test
+// of ClosedFromBothSides). The root is taken only where the residual rises through it and the
+// section's coefficients change steadily over every angle between it and wherever the search
+// from `scratch` (BalanceAngle) would look until it bracketed it, doubling its steps from there:
+// there that search would find this root and no other. False where that does not hold (no try
+// is made where it does not hold for `start`); the tries stay in the residual.
+bool SettleNear(Residual& residual, double start, double slope, double scratch, double& phi)
+{
+    constexpr double low = EdgeAngle;
+    constexpr double high = Pi / 2;
+    const double from = std::clamp(scratch, low, high);
+    // The search from scratch brackets a root within twice its distance from the guess plus the
+    // first step, on the side a residual rising through the root points to.
+    const auto steady = [&](double root) {
+        const double reach =
+            from + std::copysign(2 * std::abs(root - from) + InitialStep, root - from);
+        return residual.SteadyBetween(std::min(from, reach), std::max(from, reach));
+    };
+    if (!(start >= low && start <= high && slope > 0 && steady(start)))
+        return false;
+    double x0 = start;
+    double f0 = residual(x0);
+    double m0 = slope;
+    double x1 = x0;
+    bool closed = f0 == 0;
+    for (int step = 0; step < StartSteps && !closed; ++step) {
+        x1 = x0 - f0 / m0;
+        if (!(std::abs(x1 - x0) <= StartReach && x1 >= low && x1 <= high))
+            return false;
+        const double f1 = residual(x1);
+        const double m = (f1 - f0) / (x1 - x0);
+        if (!(m > 0 && m <= 2 * m0 && m0 <= 2 * m))
+            return false;
+        closed = std::abs(f1) <= 0.25 * AngleTolerance * m;
+        x0 = x1;
+        f0 = f1;
+        m0 = m;
+    }
+    if (!closed || !steady(x1))
+        return false;
+    phi = x1;
+    return true;
+}
+
 // s and c: the sine and cosine of the inflow angle.
 void AddLoads(StationFlow& flow, const RotorConditions& rotor, const BladeStation& station,
               double s, double c)
@@ -442,12 +517,21 @@ Residual ResidualAt(const RotorConditions& rotor, const BladeStation& station, S
                     speeds.Undisturbed);
 }
 
+// Where a nearby integration balanced a station (SettleNear).
+struct StationStart {
+    double Induced = 0; // [rad], added to the angle without induction
+    double Slope = 0;   // the residual's there [1/rad]
+};
+
 // SolveStation with the blade angle's sine and cosine at hand, also giving the inflow angle
 // without induction and, where torqueSlope is given, how the strip's torque moves with the speed
 // [N*m per rev/s] (Residual::TorqueSlope). A strip without a balance is taken at its angle: in
 // flight its angle without induction turns with the speed too, which the estimate leaves out.
+// With a start it first looks for the balance there (SettleNear); residualSlope receives the
+// residual's slope at the balance, 0 where there is none.
 StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, SineCosine blade,
-                    double inducedGuess, double& undisturbed, double* torqueSlope = nullptr)
+                    double inducedGuess, double& undisturbed, double* torqueSlope = nullptr,
+                    const StationStart* start = nullptr, double* residualSlope = nullptr)
 {
     StationFlow flow;
     const StationSpeeds speeds = SpeedsAt(rotor, station);
@@ -465,7 +549,9 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, S
 
     Residual residual = ResidualAt(rotor, station, blade, speeds);
     double phi = 0;
-    if (BalanceAngle(residual, undisturbed + inducedGuess, phi)) {
+    const double scratch = undisturbed + inducedGuess;
+    if ((start && SettleNear(residual, undisturbed + start->Induced, start->Slope, scratch, phi)) ||
+        BalanceAngle(residual, scratch, phi)) {
         residual.At(phi);
         const double speed = residual.Speed(omegaR);
         if (speed > 0) {
@@ -474,6 +560,8 @@ StationFlow Balance(const RotorConditions& rotor, const BladeStation& station, S
             flow.Balanced = true;
         }
     }
+    if (residualSlope)
+        *residualSlope = flow.Balanced ? residual.ResidualSlope() : 0;
     if (!flow.Balanced)
         residual.At(undisturbed);
     flow.LossFactor = residual.Loss();
@@ -530,8 +618,81 @@ MomentumPropeller PrepareMomentum(const PropellerState& p)
     return prepared;
 }
 
+bool MomentumMemory::Expect(double RevsPerSec, double AirSpeed, Integration& expected) const
+{
+    // Differences of the speeds as fractions of the speeds asked for (the air speed's of 1 m/s
+    // at least, for the stand), so that the two count alike.
+    const double nScale = 1 / std::max(RevsPerSec, 1e-9);
+    const double vScale = 1 / std::max(std::abs(AirSpeed), 1.0);
+    const auto apart = [&](const Integration& kept, double& dn, double& dv) {
+        dn = (RevsPerSec - kept.RevsPerSec) * nScale;
+        dv = (AirSpeed - kept.AirSpeed) * vScale;
+        return dn * dn + dv * dv;
+    };
+    const Integration* nearest = nullptr;
+    const Integration* next = nullptr;
+    double least = std::numeric_limits<double>::infinity();
+    double second = least;
+    for (std::size_t i = 0; i < count_; ++i) {
+        double dn = 0, dv = 0;
+        const double d = apart(kept_[i], dn, dv);
+        if (d < least) {
+            second = least;
+            next = nearest;
+            least = d;
+            nearest = &kept_[i];
+        } else if (d < second) {
+            second = d;
+            next = &kept_[i];
+        }
+    }
+    if (!nearest)
+        return false;
+    // On the line from the second nearest through the nearest: t times the step between them
+    // beyond the nearest, where the speeds lie within a tenth of their distance from it of that
+    // line, and no further than two such steps.
+    double t = 0;
+    if (next) {
+        double en = 0, ev = 0, sn = 0, sv = 0;
+        apart(*nearest, en, ev);
+        apart(*next, sn, sv);
+        const double stepN = sn - en; // nearest less next
+        const double stepV = sv - ev;
+        const double step = stepN * stepN + stepV * stepV;
+        if (step > 0) {
+            const double along = (en * stepN + ev * stepV) / step;
+            const double offN = en - along * stepN;
+            const double offV = ev - along * stepV;
+            if (along >= -1 && along <= 2 && offN * offN + offV * offV <= 0.01 * least)
+                t = along;
+        }
+    }
+    expected.RevsPerSec = RevsPerSec;
+    expected.AirSpeed = AirSpeed;
+    for (std::size_t k = 0; k < StationCount; ++k) {
+        const double slope = nearest->Slope[k];
+        const bool inLine = t != 0 && next->Slope[k] != 0;
+        expected.Induced[k] = nearest->Induced[k];
+        expected.Slope[k] = slope;
+        if (slope != 0 && inLine) {
+            expected.Induced[k] += t * (nearest->Induced[k] - next->Induced[k]);
+            const double lineSlope = slope + t * (slope - next->Slope[k]);
+            if (lineSlope * slope > 0)
+                expected.Slope[k] = lineSlope;
+        }
+    }
+    return true;
+}
+
+void MomentumMemory::Keep(const Integration& integration)
+{
+    kept_[next_] = integration;
+    next_ = (next_ + 1) % Kept;
+    count_ = std::min(count_ + 1, Kept);
+}
+
 void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
-                         PropellerFigures& out, double* torqueSlope)
+                         PropellerFigures& out, double* torqueSlope, MomentumMemory* memory)
 {
     const double n = Finite(RevsPerSec);
     const double V = Finite(AirSpeed);
@@ -543,22 +704,41 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
         RotorConditions rotor = prepared.Rotor;
         rotor.RevsPerSec = n;
         rotor.AirSpeed = V;
+        MomentumMemory::Integration expected;
+        const MomentumMemory::Integration* near =
+            memory && memory->Expect(n, V, expected) ? &expected : nullptr;
+        MomentumMemory::Integration now;
+        now.RevsPerSec = n;
+        now.AirSpeed = V;
         double induced = 0; // of the last station that balanced: the next one's first guess
         for (int k = 0; k < blade.Count; ++k) {
-            const BladeStation& station = blade.Stations[static_cast<std::size_t>(k)];
+            const std::size_t i = static_cast<std::size_t>(k);
+            const BladeStation& station = blade.Stations[i];
             if (station.Chord > 0 && station.Radius > blade.HubRadius) {
                 double undisturbed = 0;
                 double slope = 0;
+                StationStart start;
+                if (near && near->Slope[i] != 0) {
+                    start.Slope = near->Slope[i];
+                    start.Induced = near->Induced[i];
+                    // The station before moved from where it balanced there; this one will
+                    // have moved about as much.
+                    if (i > 0 && near->Slope[i - 1] != 0 && now.Slope[i - 1] != 0)
+                        start.Induced += now.Induced[i - 1] - near->Induced[i - 1];
+                }
                 const StationFlow flow =
-                    Balance(rotor, station, prepared.BladeAngles[static_cast<std::size_t>(k)],
-                            induced, undisturbed, torqueSlope ? &slope : nullptr);
+                    Balance(rotor, station, prepared.BladeAngles[i], induced, undisturbed,
+                            torqueSlope ? &slope : nullptr, start.Slope != 0 ? &start : nullptr,
+                            memory ? &now.Slope[i] : nullptr);
                 if (flow.Balanced)
-                    induced = flow.InflowAngle - undisturbed;
+                    now.Induced[i] = induced = flow.InflowAngle - undisturbed;
                 T += flow.Thrust;
                 Q += flow.Torque;
                 dQ += slope;
             }
         }
+        if (memory)
+            memory->Keep(now);
     }
     PropellerTotals(T, Q, prepared.Rotor.Blades, n, V, out);
     if (torqueSlope) // the torque is held at 0 where the sum falls below it

@@ -107,13 +107,49 @@ struct MomentumPropeller {
 
 MomentumPropeller PrepareMomentum(const PropellerState& p);
 
+// Where the last few integrations of one propeller balanced each station, so that the next
+// integration at a nearby speed and air speed (an operating point search's next try, a sweep's
+// next sample) starts each station there. What is kept depends only on the integrations made
+// with it, in their order.
+class MomentumMemory {
+  public:
+    struct Integration {
+        double RevsPerSec = 0;
+        double AirSpeed = 0;
+        // Each station's inflow angle less its angle without induction [rad].
+        std::array<double, StationCount> Induced{};
+        // How the station's residual moved with the inflow angle there; 0 where the station did
+        // not balance or the slope is unknown (no start is taken from it).
+        std::array<double, StationCount> Slope{};
+    };
+
+    // Where the kept integrations put each station at these speeds: the nearest one's balances,
+    // or, where the two nearest lie nearly in line with the speeds, the line through theirs (a
+    // sweep's samples and a search's steps mostly do). False while nothing is kept.
+    bool Expect(double RevsPerSec, double AirSpeed, Integration& expected) const;
+    // Kept in place of the oldest once Kept are.
+    void Keep(const Integration& integration);
+
+  private:
+    static constexpr std::size_t Kept = 12;
+    std::array<Integration, Kept> kept_{};
+    std::size_t count_ = 0;
+    std::size_t next_ = 0;
+};
+
 // One integration on a prepared propeller: the same figures as the record-based one above.
 // Where torqueSlope is given it receives how the torque moves with the speed [N*m per rev/s],
 // for Newton's steps of the operating point search: each strip's balance moving with the speed,
 // its derivatives in the inflow angle as secants through the search's last two tries, the
 // Reynolds number's change left out (so a close estimate, not a figure); 0 where the torque is
 // held at 0.
+// With a memory, each station first steps from where the nearest kept integration put it (moved
+// by as much as the station before it moved), and keeps that balance where a couple of secant
+// steps close in on it within the tolerance and the section's lift rises between it and
+// everywhere the search without a start would look; otherwise it searches as without a memory.
+// The integration is then kept in the memory.
 void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, double AirSpeed,
-                         PropellerFigures& out, double* torqueSlope = nullptr);
+                         PropellerFigures& out, double* torqueSlope = nullptr,
+                         MomentumMemory* memory = nullptr);
 
 } // namespace skyvane

@@ -94,6 +94,9 @@ struct SolveSetup {
     const ItemWanted* Wanted = nullptr;
     // What the caller allows the search: it raises SearchStopped once the budget says so.
     WorkBudget* Budget = nullptr;
+    // Where the momentum model's integrations of the samples before balanced, in a sweep's run;
+    // a solve alone starts with its own.
+    MomentumMemory* Memory = nullptr;
 };
 
 // What a search leaves: the motor and the propeller of its last step, the outcome.
@@ -326,7 +329,8 @@ class MomentumSearch {
         const double Qm = t.Motor.Torque;
         t.N = Finite(t.Motor.Rpm * m_.GearRatio * (1.0 / 60));
         double propellerSlope = 0; // [N*m per rev/s]
-        MomentumPerformance(*setup_.Momentum, t.N, airSpeed_, t.Propeller, &propellerSlope);
+        MomentumPerformance(*setup_.Momentum, t.N, airSpeed_, t.Propeller, &propellerSlope,
+                            setup_.Memory ? setup_.Memory : &memory_);
         const double load = Finite(t.Propeller.Torque * m_.GearRatio);
         if (trace_)
             trace_->push_back({rpm, Qm, load});
@@ -542,6 +546,7 @@ class MomentumSearch {
     std::vector<SolveStep>* trace_;
     double expectedRpm_;
     int trials_ = 0;
+    MomentumMemory memory_; // where the setup brings none
 };
 
 // The search; false when it gave up. The working coefficients of the classic integrations go to
@@ -675,10 +680,12 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
     work.Work = [&](int item, int thread, const ItemWanted& wanted) {
         const int first = firstOf(item);
         const int last = std::min(first + run - 1, SweepLimitKmh);
+        MomentumMemory memory; // the run's own, so any number of threads gives the same samples
         for (int k = first; k <= last; ++k) {
             SweepSlot& slot = slots[static_cast<std::size_t>(k)];
             lastWorked[static_cast<std::size_t>(item)] = k;
-            const SolveSetup setup = prepared.Setup(&wanted, budget);
+            SolveSetup setup = prepared.Setup(&wanted, budget);
+            setup.Memory = &memory;
             try {
                 slot.Solved =
                     Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,

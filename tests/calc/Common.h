@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -21,6 +23,18 @@ namespace skyvane::testing {
 inline ::testing::AssertionResult Same(double expected, double actual)
 {
     if (std::bit_cast<std::uint64_t>(expected) == std::bit_cast<std::uint64_t>(actual))
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << FormatGeneral(expected) << " expected, " << FormatGeneral(actual) << " found";
+}
+
+// A figure of the momentum model's operating point search against a fresh integration at the
+// same speeds: the search starts each station where its earlier integrations balanced it, so the
+// two agree to the station solve's tolerance (1e-7 rad on every inflow angle), not bit for bit.
+// That keeps a figure within a millionth of itself, or of 1 N (or N*m) near 0.
+inline ::testing::AssertionResult WithinStationTolerance(double expected, double actual)
+{
+    if (std::abs(actual - expected) <= 1e-6 * std::max(std::abs(expected), 1.0))
         return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure()
            << FormatGeneral(expected) << " expected, " << FormatGeneral(actual) << " found";

@@ -295,7 +295,7 @@ TEST(ThrottledSolve, BalancesTheMotorAtItsThrottle)
         PropellerPerformance(m.Propeller, half.PropRevsPerSec, 5 / 3.6, propeller);
         EXPECT_NEAR(motor.Torque, propeller.Torque, 1e-4);
         EXPECT_TRUE(Same(motor.Current, half.Current));
-        EXPECT_TRUE(Same(propeller.Thrust, half.Thrust));
+        EXPECT_TRUE(WithinStationTolerance(propeller.Thrust, half.Thrust));
         EXPECT_NEAR(half.Efficiency, 100 * (5 / 3.6) * half.Thrust / motor.InputPower, 1e-12);
         // Slower, lighter, and less taken from the battery than at full throttle.
         EXPECT_LT(half.MotorRpm, full.MotorRpm - 1000);

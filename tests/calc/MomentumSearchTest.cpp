@@ -1,6 +1,7 @@
 // The momentum model's operating point search, a bracketed root search on the torque balance,
 // against the marching search the classic model keeps, written out here step by step.
 
+#include "Common.h"
 #include "core/BladeGeometry.h"
 #include "core/Maths.h"
 #include "core/Momentum.h"
@@ -17,6 +18,7 @@
 #include <vector>
 
 using namespace skyvane;
+using skyvane::testing::WithinStationTolerance;
 
 namespace {
 
@@ -214,7 +216,7 @@ TEST(MomentumSearch, SameOutcomesAsTheMarchingSearchInFewerSteps)
                 PropellerState fresh = m.Propeller;
                 PropellerFigures figures;
                 PropellerPerformance(fresh, point.PropRevsPerSec, airSpeed, figures);
-                EXPECT_EQ(point.Thrust, figures.Thrust) << where;
+                EXPECT_TRUE(WithinStationTolerance(figures.Thrust, point.Thrust)) << where;
                 EXPECT_TRUE(BalancedAt(m, point.MotorRpm, airSpeed)) << where;
                 EXPECT_TRUE(BalancedAt(m, marched.point.MotorRpm, airSpeed)) << where;
                 EXPECT_NEAR(point.Thrust, marched.point.Thrust, 1e-3 * marched.point.Thrust + 2e-3)

@@ -2,6 +2,7 @@
 // independently, the physical limits no correct model crosses, the record's choice of model
 // reaching every caller, and awkward inputs that must never give NaN.
 
+#include "Common.h"
 #include "core/BladeGeometry.h"
 #include "core/BrentStep.h"
 #include "core/Faults.h"
@@ -18,6 +19,7 @@
 #include <numbers>
 
 using namespace skyvane;
+using skyvane::testing::WithinStationTolerance;
 
 namespace {
 
@@ -222,6 +224,52 @@ TEST(Momentum, StationSearchEndsUnprovedOnlyOnASteadySecant)
             << c.name;
 }
 
+// An integration that starts each station where earlier ones balanced it finds the balances of
+// the search from scratch, to the tolerance: along paths like a sweep's (the air speed in small
+// steps, the 500 RPM trial and speeds about the operating point at each), through stalled
+// stations on the stand, the ends of the polars and the air turning the propeller. Where a
+// station has a second balance close by (the start-up planform's at 42 % has two 0.0018 rad
+// apart, either side of the end of its polar near 9 km/h), it must take the one that search takes.
+TEST(Momentum, StartsFromEarlierBalancesFindTheBalancesOfTheSearchFromScratch)
+{
+    const struct {
+        const char* name;
+        PropellerState propeller;
+        double lowest, highest; // [rev/s] about the operating point
+    } cases[] = {
+        {"start-up planform", StartUp(PropellerTheory::Momentum), 95, 125},
+        {"with a spinner",
+         StartUp(PropellerTheory::Momentum, {}, [](PropellerSetup& s) { s.SpinnerMm = 40; }), 95,
+         125},
+        {"ducted fan",
+         StartUp(PropellerTheory::Momentum, {},
+                 [](PropellerSetup& s) { s.Inputs.Device = DeviceKind::DuctedFan; }),
+         95, 125},
+        {"APC 10x7, curved plate", Apc(), 60, 110},
+        {"APC 10x7, thin blade",
+         StartUp(PropellerTheory::Momentum, MeasuredBlade("apce_10x7_geom.txt"),
+                 [](PropellerSetup& s) { s.Inputs.DiameterMm = 254; }),
+         60, 110},
+    };
+    for (const auto& c : cases) {
+        const MomentumPropeller prepared = PrepareMomentum(c.propeller);
+        MomentumMemory memory;
+        for (double airSpeed = 0; airSpeed < 25; airSpeed += 10 / 36.0) {
+            for (const double n : {500 / 60.0, c.lowest, 0.5 * (c.lowest + c.highest), c.highest,
+                                   c.highest - 0.01}) {
+                PropellerFigures started, fresh;
+                double slope = 0;
+                MomentumPerformance(prepared, n, airSpeed, started, &slope, &memory);
+                MomentumPerformance(prepared, n, airSpeed, fresh);
+                ASSERT_TRUE(WithinStationTolerance(fresh.Thrust, started.Thrust))
+                    << c.name << " at " << n << " rev/s, " << airSpeed << " m/s";
+                ASSERT_TRUE(WithinStationTolerance(fresh.Torque, started.Torque))
+                    << c.name << " at " << n << " rev/s, " << airSpeed << " m/s";
+            }
+        }
+    }
+}
+
 // On the stand the flow angle of the blade element calculation is 0, so the 75 % station of the
 // APC 10x7 meets the air at its whole blade angle, 16.7 degrees, deep in the stall; the air the
 // propeller draws through the disc brings that down to about 9.6 degrees.
@@ -310,7 +358,7 @@ TEST(Momentum, SolverAndSweepFollowTheModel)
     SolveOperatingPoint(momentum, 5 / 3.6, point);
     ASSERT_EQ(point.Code, SolveCode::Matched);
     const Figures prop = Performance(momentum.Propeller, point.PropRevsPerSec, 5 / 3.6);
-    EXPECT_EQ(point.Thrust, prop.thrust);
+    EXPECT_TRUE(WithinStationTolerance(prop.thrust, point.Thrust));
     MotorPoint motor;
     MotorAtRpm(momentum.Motor, momentum.Circuit, point.MotorRpm, motor);
     EXPECT_NEAR(prop.torque, motor.Torque, 1e-4);
@@ -326,9 +374,10 @@ TEST(Momentum, SolverAndSweepFollowTheModel)
     ASSERT_GE(sweep.Count, 5);
     SolveOperatingPoint(momentum, 5 * 10 * (1.0 / 36), point);
     EXPECT_NEAR(sweep.Samples[5].Thrust, point.Thrust, 1e-3 * point.Thrust);
-    EXPECT_EQ(sweep.Samples[5].Thrust,
-              Performance(momentum.Propeller, sweep.Samples[5].PropRevsPerSec, 5 * 10 * (1.0 / 36))
-                  .thrust);
+    EXPECT_TRUE(WithinStationTolerance(
+        Performance(momentum.Propeller, sweep.Samples[5].PropRevsPerSec, 5 * 10 * (1.0 / 36))
+            .thrust,
+        sweep.Samples[5].Thrust));
 }
 
 TEST(Momentum, TipLossAndItsAbsenceInADuctedFan)
