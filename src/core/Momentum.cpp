@@ -33,19 +33,51 @@ constexpr double InitialStep = 0.005; // [rad], the first step away from the gue
 constexpr double SoundInAir = 343;
 constexpr double SoundInWater = 1480;
 
-// Prandtl's loss factor for the distance term f = gap / across, gap = (B/2) * (distance to the
-// edge) and across = radius * |sin phi|; a station on or beyond the edge (f <= 0) gets 0, never
-// the NaN of acos beyond 1.
-double Prandtl(double gap, double across)
-{
-    // Beyond f = 37 (from f = 36.4 on, in fact) exp(-f) is less than half a unit in the last
-    // place of pi / 2, so the library's acos gives pi / 2 itself, the correctly rounded
-    // pi / 2 - exp(-f): an inner station, far from the tip, needs neither function nor the
-    // division, and the threshold's rounding cannot matter.
-    if (gap > 37 * across)
-        return 2 / Pi * (Pi / 2);
-    return 2 / Pi * std::acos(std::exp(-std::max(gap / across, 0.0)));
-}
+// Prandtl's loss factor (2 / pi) acos(exp(-f)) for the distance term f = gap / across, gap = (B/2)
+// * (distance to the edge) and across = radius * |sin phi|; a station on or beyond the edge (f <=
+// 0) gets 0, never the NaN of acos beyond 1. A station's search tries angles close together: the
+// factor of an f within a thousandth of the last one worked out with the library comes from that
+// one's by the function's series to the third power, whose next term stays below 1e-13 of the
+// factor.
+class PrandtlFactor {
+  public:
+    double operator()(double gap, double across)
+    {
+        // Beyond f = 37 (from f = 36.4 on, in fact) exp(-f) is less than half a unit in the last
+        // place of pi / 2, so the library's acos gives pi / 2 itself, the correctly rounded
+        // pi / 2 - exp(-f): an inner station, far from the tip, needs neither function nor the
+        // division, and the threshold's rounding cannot matter.
+        if (gap > 37 * across)
+            return 2 / Pi * (Pi / 2);
+        const double f = std::max(gap / across, 0.0);
+        const double d = f - f_;
+        if (std::abs(d) <= NearShare * f_)
+            return factor_ + d * (first_ + d * (second_ + d * third_));
+        const double e = std::exp(-f);
+        const double factor = 2 / Pi * std::acos(e);
+        // With s = sqrt(1 - e^2): dF/df = (2 / pi) e / s, d2F/df2 = -(2 / pi) e / s^3 and
+        // d3F/df3 = (2 / pi) (e / s^3) (1 + 3 e^2 / s^2); the series takes them over 1, 2 and 6.
+        const double s2 = (1 - e) * (1 + e);
+        if (s2 > 0) {
+            const double bySquare = 1 / s2;
+            const double first = 2 / Pi * e * std::sqrt(bySquare);
+            f_ = f;
+            factor_ = factor;
+            first_ = first;
+            second_ = -0.5 * first * bySquare;
+            third_ = first * bySquare * (1 + 3 * e * e * bySquare) * (1.0 / 6);
+        }
+        return factor;
+    }
+
+  private:
+    static constexpr double NearShare = 1e-3;
+    double f_ = std::numeric_limits<double>::quiet_NaN(); // none worked out yet
+    double factor_ = 0;
+    double first_ = 0;
+    double second_ = 0;
+    double third_ = 0;
+};
 
 // The residual of the two balances at one inflow angle, after Ning (2014) in propeller form.
 // With sigma' = B c / (2 pi r), cn = cl cos(phi) - cd sin(phi) and ct = cl sin(phi) + cd cos(phi):
@@ -195,16 +227,16 @@ class Residual {
         c = anchorCos_ - (anchorSin_ * sinD + anchorCos_ * oneLessCosD);
     }
 
-    double LossFactor(double absSin) const
+    double LossFactor(double absSin)
     {
         // Callers keep |sin(phi)| >= sin(EdgeAngle) and the radius strictly between hub and tip.
         const double halfBlades = rotor_.Blades * 0.5;
         const double r = station_.Radius;
         double F = 1;
         if (rotor_.TipLoss)
-            F *= Prandtl(halfBlades * (rotor_.TipRadius - r), r * absSin);
+            F *= tipLoss_(halfBlades * (rotor_.TipRadius - r), r * absSin);
         if (rotor_.HubRadius > 0)
-            F *= Prandtl(halfBlades * (r - rotor_.HubRadius), rotor_.HubRadius * absSin);
+            F *= hubLoss_(halfBlades * (r - rotor_.HubRadius), rotor_.HubRadius * absSin);
         return F;
     }
 
@@ -262,6 +294,8 @@ class Residual {
     std::array<Angle, 2> tries_; // the last two, the last one at now_
     std::size_t now_ = 0;
     double anchor_ = std::numeric_limits<double>::quiet_NaN(); // the first angle tried
+    PrandtlFactor tipLoss_;
+    PrandtlFactor hubLoss_;
     double anchorSin_ = 0;
     double anchorCos_ = 1;
 };

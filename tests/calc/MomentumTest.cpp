@@ -139,6 +139,15 @@ TEST(Momentum, EveryStationBalancesBladeAndMomentum)
         EXPECT_NEAR(flow.Thrust, momentumThrust, 1e-5 * std::abs(momentumThrust)) << c.name;
         EXPECT_NEAR(flow.Torque, momentumTorque, 1e-5 * std::abs(momentumTorque)) << c.name;
         EXPECT_NEAR(flow.Alpha, (c.station.BladeAngle - flow.InflowAngle) * 180 / Pi, 1e-9);
+        // Prandtl's factors at the balance, as the library works them out.
+        const double across = std::abs(std::sin(flow.InflowAngle));
+        const auto prandtl = [&](double gap, double radius) {
+            return 2 / Pi * std::acos(std::exp(-c.rotor.Blades / 2.0 * gap / (radius * across)));
+        };
+        double loss = c.rotor.TipLoss ? prandtl(c.rotor.TipRadius - r, r) : 1;
+        if (c.rotor.HubRadius > 0)
+            loss *= prandtl(r - c.rotor.HubRadius, c.rotor.HubRadius);
+        EXPECT_NEAR(flow.LossFactor, loss, 1e-13) << c.name;
     }
 }
 
