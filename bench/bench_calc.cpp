@@ -118,6 +118,28 @@ void BM_PropellerPerformanceMomentumPrepared(benchmark::State& state)
 }
 BENCHMARK(BM_PropellerPerformanceMomentumPrepared);
 
+// The same integration as the operating point search makes it after its first few: with the
+// torque's slope, starting each station where the kept integrations balanced it, a thousandth of
+// the speed away (a Newton step's distance), in turn above and below.
+void BM_MomentumIntegrationStarted(benchmark::State& state)
+{
+    PropellerState p = StartUp();
+    p.Theory = PropellerTheory::Momentum;
+    const MomentumPropeller prepared = PrepareMomentum(p);
+    MomentumMemory memory;
+    PropellerFigures figures;
+    double slope = 0;
+    for (const double share : {0.998, 1.002})
+        MomentumPerformance(prepared, share * p.RevsPerSec, p.AirSpeed, figures, &slope, &memory);
+    double share = 0.999;
+    for (auto _ : state) {
+        MomentumPerformance(prepared, share * p.RevsPerSec, p.AirSpeed, figures, &slope, &memory);
+        benchmark::DoNotOptimize(figures);
+        share = share < 1 ? 1.001 : 0.999;
+    }
+}
+BENCHMARK(BM_MomentumIntegrationStarted);
+
 // A measured blade (the APC Thin Electric 10x7 of the test data) at 5000 RPM and an advance ratio
 // of 0.4: the momentum integration as compare runs it, with a built-in section's table (7) and
 // with the section measured blades take (9).

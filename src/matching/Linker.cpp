@@ -534,11 +534,25 @@ class MomentumSearch {
         return (x - b) * (x - c) < 0 && std::abs(x - b) > tol;
     }
 
-    bool Conclude(const Trial& t, SolveCode code, OperatingPoint& out) const
+    bool Conclude(const Trial& t, SolveCode code, OperatingPoint& out)
     {
         skyvane::Conclude(t.Motor, t.N, t.Propeller, code, airSpeed_, out);
+        // Newton's step from a matched trial puts the balance closer than the band the match
+        // allows: the next samples of a sweep expect theirs from it.
+        balanceRpm_ = 0;
+        if (code == SolveCode::Matched) {
+            const double step = t.Slope < 0 ? -t.Spare / t.Slope : 0;
+            balanceRpm_ = t.Rpm + (std::abs(step) <= BalanceStepLimit ? step : 0);
+        }
         return true;
     }
+
+  public:
+    // Where the search put the balance [RPM] once it matched, 0 otherwise.
+    double BalanceRpm() const { return balanceRpm_; }
+
+  private:
+    static constexpr double BalanceStepLimit = 100; // [RPM]
 
     Model& m_;
     const SolveSetup& setup_;
@@ -547,17 +561,23 @@ class MomentumSearch {
     double expectedRpm_;
     int trials_ = 0;
     MomentumMemory memory_; // where the setup brings none
+    double balanceRpm_ = 0;
 };
 
 // The search; false when it gave up. The working coefficients of the classic integrations go to
 // `working`; the momentum model leaves the record's alone.
 // expectedRpm: where the momentum model's balance is expected (MomentumSearch), 0 for nowhere.
 bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
-           OperatingPoint& out, std::vector<SolveStep>* trace, double expectedRpm = 0)
+           OperatingPoint& out, std::vector<SolveStep>* trace, double expectedRpm = 0,
+           double* balanceRpm = nullptr)
 {
     if (setup.Classic)
         return MarchingSolve(m, setup, working, AirSpeed, out, trace);
-    return MomentumSearch(m, setup, AirSpeed, trace, expectedRpm).Solve(out);
+    MomentumSearch search(m, setup, AirSpeed, trace, expectedRpm);
+    const bool solved = search.Solve(out);
+    if (balanceRpm)
+        *balanceRpm = search.BalanceRpm();
+    return solved;
 }
 
 // The propeller made ready for a solve or a sweep by the record's model.
@@ -599,6 +619,7 @@ struct SweepSlot {
     bool Solved = false;
     bool Cancelled = false; // by the budget, before the sample was solved
     std::exception_ptr Fault;
+    double BalanceRpm = 0; // the momentum search's (MomentumSearch::BalanceRpm)
 };
 
 // Where the samples of the run before sample k put the motor's speed at k (0: nowhere): the line
@@ -611,7 +632,7 @@ double ExpectedRpm(const std::vector<SweepSlot>& slots, int first, int k)
         const SweepSlot& slot = slots[static_cast<std::size_t>(j)];
         return slot.Solved && slot.Sample.Code == SolveCode::Matched;
     };
-    const auto rpm = [&](int j) { return slots[static_cast<std::size_t>(j)].Sample.MotorRpm; };
+    const auto rpm = [&](int j) { return slots[static_cast<std::size_t>(j)].BalanceRpm; };
     if (!balanced(k - 1))
         return 0;
     return balanced(k - 2) ? 2 * rpm(k - 1) - rpm(k - 2) : rpm(k - 1);
@@ -687,9 +708,9 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
             SolveSetup setup = prepared.Setup(&wanted, budget);
             setup.Memory = &memory;
             try {
-                slot.Solved =
-                    Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
-                          SweepAirSpeedAt(k), slot.Sample, nullptr, ExpectedRpm(slots, first, k));
+                slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
+                                    SweepAirSpeedAt(k), slot.Sample, nullptr,
+                                    ExpectedRpm(slots, first, k), &slot.BalanceRpm);
             } catch (const SearchStopped& stopped) {
                 if (stopped.Reason != SearchStopped::Why::Cancelled)
                     slot.Fault = std::current_exception();
