@@ -755,10 +755,14 @@ void MomentumPerformance(const MomentumPropeller& prepared, double RevsPerSec, d
                 if (near && near->Slope[i] != 0) {
                     start.Slope = near->Slope[i];
                     start.Induced = near->Induced[i];
-                    // The station before moved from where it balanced there; this one will
-                    // have moved about as much.
-                    if (i > 0 && near->Slope[i - 1] != 0 && now.Slope[i - 1] != 0)
+                    // The station before moved from where it balanced there, and its
+                    // residual's slope changed: this one's will have done about as much.
+                    if (i > 0 && near->Slope[i - 1] != 0 && now.Slope[i - 1] != 0) {
                         start.Induced += now.Induced[i - 1] - near->Induced[i - 1];
+                        const double moved = start.Slope * (now.Slope[i - 1] / near->Slope[i - 1]);
+                        if (moved > 0)
+                            start.Slope = moved;
+                    }
                 }
                 const StationFlow flow =
                     Balance(rotor, station, prepared.BladeAngles[i], induced, undisturbed,
