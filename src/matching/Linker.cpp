@@ -184,7 +184,8 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
 // good: about a fifth of the march's integrations. Each integration also gives the slope of the
 // propeller's torque (an estimate, MomentumPerformance), which both the guesses and Newton's steps
 // use. A sweep also tells it where the samples before put the balance, which it tries before a
-// guess that lies beyond it (LookShortOfGuess).
+// guess that lies beyond it (LookShortOfGuess). Its integrations keep where each blade station
+// balanced (MomentumMemory, the sweep run's or its own), so each starts its stations near there.
 // It ends as the marching search does, and where the motor's torque less the propeller's falls with
 // speed (every ordinary propeller and motor) with the same outcome at the same speed to the
 // marching search's resolution: Matched when the torques agree to 0.0001 N*m or the bracket is

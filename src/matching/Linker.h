@@ -75,7 +75,9 @@ int SweepThreads();
 // How many samples in a row one thread solves with the momentum model: each search then looks
 // first where the samples before it in the run balanced, which saves about 30 % of the
 // integrations (runs of 16 would save 1 % more but leave fewer runs for the threads, runs of 8
-// 4 % less). The runs are fixed, so what a sample gets does not depend on the threads.
+// 4 % less), and its integrations start each blade station where the run's earlier ones balanced
+// it (MomentumMemory; runs of 24 are 3 to 6 % faster on one core, 6 % slower on two). The runs
+// are fixed, so what a sample gets does not depend on the threads.
 inline constexpr int MomentumSweepRun = 12;
 
 // Solves at 1, 2, ... km/h until 200 km/h, a solve that does not balance, or no thrust; the
