@@ -19,8 +19,9 @@ constexpr double ToRadians = std::numbers::pi / 180;
 // Beyond the measured angles the drag grows with the sine of the angle as a flat plate's, to this
 // at right angles to the flow.
 constexpr double BroadsideDrag = 1.2185;
-// [deg]: the closed formulas beyond the measured angles hold the angle of attack within this.
-constexpr double BeyondLimit = 80;
+// [deg] below the first row of a polar, where StationPolar::LiftRisesBetween trusts the closed
+// formulas.
+constexpr double FarBelowPolar = 10;
 
 // The two polars a Reynolds number falls between and the weight of the lower one: a merged value
 // is upper - w * (upper - lower), the upper polar's own where w is 0.
@@ -115,7 +116,7 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
 
     // Beyond the measured angles: the lift decays from the polar's end value, the drag grows
     // with the sine of the angle as for a flat plate.
-    const double a = std::clamp(Alpha, -BeyondLimit, BeyondLimit) * ToRadians;
+    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
     if (a < 0)
         LiftCoeff = m[0].Lift * std::exp(1 - std::sin(a) / std::sin(m[0].Alpha * ToRadians));
     else
@@ -198,7 +199,7 @@ double BeyondDrag(double sinA)
 
 double ClampedRadians(double Alpha)
 {
-    return std::clamp(Alpha, -BeyondLimit, BeyondLimit) * ToRadians;
+    return std::clamp(Alpha, -80.0, 80.0) * ToRadians;
 }
 
 // The lookup beyond the measured angles from the end rows' lift and the sines of their angles:
@@ -362,17 +363,18 @@ std::size_t StationPolar::Row(double Alpha)
     return row_;
 }
 
-bool StationPolar::SteadyBetween(double fromAlpha, double toAlpha) const
+bool StationPolar::LiftRisesBetween(double fromAlpha, double toAlpha) const
 {
     const std::array<double, PolarRows>& a = angles_;
-    if (!ascending_)
-        return false;
-    if (fromAlpha > a[PolarRows - 1])
-        return toAlpha < BeyondLimit;
-    if (toAlpha < a[0])
-        return fromAlpha > -BeyondLimit;
-    return upper_->RiseFirst < upper_->RiseLast && a[upper_->RiseFirst] <= fromAlpha &&
-           toAlpha <= a[upper_->RiseLast];
+    // Far below the polar, where the air drives the blade (the operating point search's first
+    // trial in flight), the closed formulas' lift has faded and the drag grows as the sine: no
+    // station there was found to balance more than once between two of the search's steps in
+    // 1.2 million integrations along random paths; within ten degrees of the first row, and
+    // above the last, some were.
+    if (toAlpha < a[0] - FarBelowPolar)
+        return ascending_ && fromAlpha > -80;
+    return ascending_ && upper_->RiseFirst < upper_->RiseLast &&
+           a[upper_->RiseFirst] <= fromAlpha && toAlpha <= a[upper_->RiseLast];
 }
 
 void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff)
@@ -390,7 +392,7 @@ void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff
 
     // Only the end on the angle's side is needed; its sine is kept for the station's next lookup.
     const double clamped = ClampedRadians(Alpha);
-    const double sinA = std::abs(Alpha) <= BeyondLimit ? SinAlpha : std::sin(clamped);
+    const double sinA = std::abs(Alpha) <= 80 ? SinAlpha : std::sin(clamped);
     if (clamped < 0) {
         if (std::isnan(sinFirst_))
             sinFirst_ = std::sin(a[0] * ToRadians);

@@ -90,11 +90,12 @@ class StationPolar {
     // their bits.
     void Coefficients(double Alpha, double SinAlpha, double& LiftCoeff, double& DragCoeff);
 
-    // Whether the coefficients change steadily from fromAlpha to toAlpha [deg]: both lie among
-    // the rows over which the lift rises, or both beyond the same end of the polar and short of
-    // the clamp at 80 degrees, where the closed formulas are smooth. No end of the polar (where
-    // the closed formulas' drag need not meet the end row's) and no stall lies between them.
-    bool SteadyBetween(double fromAlpha, double toAlpha) const;
+    // Whether both angles [deg] lie among the rows over which the lift rises from row to row (in
+    // both polars a merge takes them from): no stall and no end of the polar lies between them,
+    // and the coefficients run linearly from row to row. Beyond the polar the closed formulas let
+    // the lift fall away; of that only the angles ten degrees or more below the first row (down
+    // to -80) pass, as steady enough for the momentum model's starts.
+    bool LiftRisesBetween(double fromAlpha, double toAlpha) const;
 
   private:
     struct Columns;

@@ -178,16 +178,16 @@ class Residual {
         return FiniteOrZero((at.Value - other.Value) / (at.Phi - other.Phi));
     }
 
-    // Whether the section's coefficients change steadily over all inflow angles between phiLow
-    // and phiHigh [rad] (StationPolar::SteadyBetween, ThinBladeSteadyBetween).
-    bool SteadyBetween(double phiLow, double phiHigh) const
+    // Whether the section's lift rises with the angle of attack over all inflow angles between
+    // phiLow and phiHigh [rad] (StationPolar::LiftRisesBetween, ThinBladeLiftRisesBetween).
+    bool LiftRisesBetween(double phiLow, double phiHigh) const
     {
         const double low = (station_.BladeAngle - phiHigh) * ToDegrees;
         const double high = (station_.BladeAngle - phiLow) * ToDegrees;
         if (thinBlade_)
-            return ThinBladeSteadyBetween(thin_, low + rotor_.ThinBladeShift,
-                                          high + rotor_.ThinBladeShift);
-        return polar_->SteadyBetween(low, high);
+            return ThinBladeLiftRisesBetween(thin_, low + rotor_.ThinBladeShift,
+                                             high + rotor_.ThinBladeShift);
+        return polar_->LiftRisesBetween(low, high);
     }
 
     double Sin() const { return tries_[now_].Sin; } // of the last angle evaluated, or At's
@@ -426,21 +426,26 @@ constexpr int StartSteps = 3;
 // StartReach, until the secant through the last two tries puts the root within a quarter of the
 // tolerance of the newest and is within a factor two as steep as the slope before it (the test
 // of ClosedFromBothSides). The root is taken only where the residual rises through it and the
-// section's coefficients change steadily over every angle between it and wherever the search
-// from `scratch` (BalanceAngle) would look until it bracketed it, doubling its steps from there:
-// there that search would find this root and no other. False where that does not hold (no try
-// is made where it does not hold for `start`); the tries stay in the residual.
+// section's lift rises over every angle between it and wherever the search from `scratch`
+// (BalanceAngle) would look until it bracketed it, doubling its steps from there: there the
+// residual grows steadily, so that search would find this root and no other. Beyond the polar,
+// where the lift falls away, and in the thin-blade section's stall, the residual can turn and
+// cross zero twice between two of that search's steps, which then passes over both. False where
+// that does not hold (no try is made where it does not hold for `start`); the tries stay in the
+// residual.
 bool SettleNear(Residual& residual, double start, double slope, double scratch, double& phi)
 {
     constexpr double low = EdgeAngle;
     constexpr double high = Pi / 2;
     const double from = std::clamp(scratch, low, high);
     // The search from scratch brackets a root within twice its distance from the guess plus the
-    // first step, on the side a residual rising through the root points to.
+    // first step, on the side a residual rising through the root points to; a root within the
+    // tolerance of the guess may lie on either side of it.
     const auto steady = [&](double root) {
-        const double reach =
-            from + std::copysign(2 * std::abs(root - from) + InitialStep, root - from);
-        return residual.SteadyBetween(std::min(from, reach), std::max(from, reach));
+        const double reach = 2 * std::abs(root - from) + InitialStep;
+        const bool close = std::abs(root - from) <= AngleTolerance;
+        return residual.LiftRisesBetween(close || root < from ? from - reach : from,
+                                         close || root > from ? from + reach : from);
     };
     if (!(start >= low && start <= high && slope > 0 && steady(start)))
         return false;

@@ -76,13 +76,11 @@ void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& Li
                           LiftCoeff, DragCoeff);
 }
 
-bool ThinBladeSteadyBetween(const ThinBladePolar& polar, double fromAlpha, double toAlpha)
+bool ThinBladeLiftRisesBetween(const ThinBladePolar& polar, double fromAlpha, double toAlpha)
 {
     const double margin = 3 / polar.StallSteepness; // [deg]
-    const double from = fromAlpha - polar.ZeroLiftAngle;
-    const double to = toAlpha - polar.ZeroLiftAngle;
-    return (from >= margin - polar.NegativeStallAngle && to <= polar.StallAngle - margin) ||
-           from >= polar.StallAngle + margin || to <= -polar.NegativeStallAngle - margin;
+    return fromAlpha - polar.ZeroLiftAngle >= margin - polar.NegativeStallAngle &&
+           toAlpha - polar.ZeroLiftAngle <= polar.StallAngle - margin;
 }
 
 void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double SinAlpha,

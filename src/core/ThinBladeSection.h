@@ -111,10 +111,9 @@ void PrepareThinBlade(ThinBladePolar& polar, int Reynolds, double Mach, double c
 void ThinBladeCoefficients(const ThinBladePolar& polar, double Alpha, double& LiftCoeff,
                            double& DragCoeff);
 
-// Whether the flow stays in one state from fromAlpha to toAlpha [deg]: attached, at least three
-// widths of the stall's blend short of either stall (the lift rises with the angle all the way),
-// or separated, as far past one of them.
-bool ThinBladeSteadyBetween(const ThinBladePolar& polar, double fromAlpha, double toAlpha);
+// Whether the flow stays attached from fromAlpha to toAlpha [deg], at least three widths of the
+// stall's blend short of either stall, so that the lift rises with the angle all the way.
+bool ThinBladeLiftRisesBetween(const ThinBladePolar& polar, double fromAlpha, double toAlpha);
 
 // The same where the caller already has the sine and cosine of Alpha (in degrees) from other
 // angles: given the plain ones it gives the same bits.

@@ -195,24 +195,23 @@ TEST(FoilCoefficients, KeptWorkAreaGivesTheSameBitsAsAFreshOne)
 }
 
 // Where the momentum model may trust a balance found from a nearby start: among the rows over
-// which the lift rises (in both polars a merge takes them from), or beyond one end of the polar
-// short of the 80 degree clamp; never across a stall, an end or the clamp. NACA 4412 at Re 75000
-// rises up to its 14th row, 9.55 degrees, and ends at -5.49 and 17.7; halfway to Re 60000 (whose
-// 14th row lies at 8.35, its end at 15.2) the merge rises up to the same row, at 8.95, and ends
-// at 16.45.
-TEST(StationPolar, SteadyOnlyWhereTheLiftRisesOrBeyondOneEnd)
+// which the lift rises, in both polars a merge takes them from, or ten degrees or more below the
+// polar (down to -80); never across a stall, near or across an end of the polar, or above it.
+// NACA 4412 at Re 75000 rises up to its 14th row, 9.55 degrees, and ends at -5.49 and 17.7;
+// halfway to Re 60000 (whose 14th row lies at 8.35) the merge rises up to the same row, at 8.95.
+TEST(StationPolar, LiftRisesOnlyAmongTheRisingRows)
 {
     const struct {
         int reynolds;
         double from, to;
-        bool steady;
+        bool rises;
     } cases[] = {
-        {75000, 0, 5, true},       {75000, 9, 9.5, true},  {75000, 9.5, 9.6, false},
-        {75000, 17, 18, false},    {75000, 20, 30, true},  {75000, 75, 85, false},
-        {75000, -10, -6, true},    {75000, -6, -5, false}, {67500, 8.9, 8.94, true},
-        {67500, 8.94, 9.0, false}, {67500, 16, 17, false}, {67500, 16.5, 20, true},
+        {75000, 0, 5, true},      {75000, -5.4, 9.5, true}, {75000, 9.5, 9.6, false},
+        {75000, 17, 18, false},   {75000, 20, 30, false},   {75000, -10, -6, false},
+        {75000, -6, -5, false},   {75000, -40, -16, true},  {75000, -40, -15, false},
+        {75000, -81, -40, false}, {67500, 8.9, 8.94, true}, {67500, 8.94, 9.0, false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(StationPolar(1, c.reynolds).SteadyBetween(c.from, c.to), c.steady)
+        EXPECT_EQ(StationPolar(1, c.reynolds).LiftRisesBetween(c.from, c.to), c.rises)
             << "Re " << c.reynolds << ", " << c.from << " to " << c.to << " degrees";
 }

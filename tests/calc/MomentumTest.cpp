@@ -277,6 +277,30 @@ TEST(Momentum, StartsFromEarlierBalancesFindTheBalancesOfTheSearchFromScratch)
             }
         }
     }
+
+    // Beyond the end of its polar a station's residual can cross zero twice between two steps of
+    // the search from scratch, which then passes over both: this planform's station at 12 % (an
+    // angle of attack of 16 to 29 degrees, section 3) balances at 0.4392, 0.4887 and 0.646 rad near
+    // 99.8 rev/s, and the search from its neighbour's guess, 0.3329, steps over the first two;
+    // from 102 rev/s down, the balances kept lead to the first.
+    const PropellerState wide = StartUp(PropellerTheory::Momentum, {}, [](PropellerSetup& s) {
+        s.Inputs.PitchMm = 184;
+        s.Inputs.WidthMm = 85;
+        s.Inputs.BladeStyle = 2;
+        s.Inputs.DiameterMm = 447;
+        s.Inputs.BladeCount = 3;
+        s.Section = 3;
+    });
+    const MomentumPropeller prepared = PrepareMomentum(wide);
+    MomentumMemory memory;
+    for (int step = 0; step <= 140; ++step) {
+        const double n = 102 - 0.05 * step;
+        PropellerFigures started, fresh;
+        double slope = 0;
+        MomentumPerformance(prepared, n, 1.8081161253267899, started, &slope, &memory);
+        MomentumPerformance(prepared, n, 1.8081161253267899, fresh);
+        ASSERT_TRUE(WithinStationTolerance(fresh.Thrust, started.Thrust)) << n << " rev/s";
+    }
 }
 
 // On the stand the flow angle of the blade element calculation is 0, so the 75 % station of the
