@@ -173,13 +173,14 @@ class Residual {
     {
         const Angle& at = tries_[now_];
         const Angle& other = tries_[now_ ^ 1];
-        if (!(other.Phi != at.Phi)) // NaN: nothing tried yet
+        if (std::isnan(other.Phi) || other.Phi == at.Phi)
             return 0;
         return FiniteOrZero((at.Value - other.Value) / (at.Phi - other.Phi));
     }
 
     // Whether the section's lift rises with the angle of attack over all inflow angles between
-    // phiLow and phiHigh [rad] (StationPolar::LiftRisesBetween, ThinBladeLiftRisesBetween).
+    // phiLow and phiHigh [rad], or far below a polar has faded (StationPolar::LiftRisesBetween,
+    // ThinBladeLiftRisesBetween).
     bool LiftRisesBetween(double phiLow, double phiHigh) const
     {
         const double low = (station_.BladeAngle - phiHigh) * ToDegrees;
@@ -427,12 +428,12 @@ constexpr int StartSteps = 3;
 // tolerance of the newest and is within a factor two as steep as the slope before it (the test
 // of ClosedFromBothSides). The root is taken only where the residual rises through it and the
 // section's lift rises over every angle between it and wherever the search from `scratch`
-// (BalanceAngle) would look until it bracketed it, doubling its steps from there: there the
-// residual grows steadily, so that search would find this root and no other. Beyond the polar,
-// where the lift falls away, and in the thin-blade section's stall, the residual can turn and
-// cross zero twice between two of that search's steps, which then passes over both. False where
-// that does not hold (no try is made where it does not hold for `start`); the tries stay in the
-// residual.
+// (BalanceAngle) would look until it bracketed it, doubling its steps from there (or has faded,
+// far below a polar): there the residual grows steadily, so that search would find this root and
+// no other. Beyond the polar, where the lift falls away, and in the thin-blade section's stall,
+// the residual can turn and cross zero twice between two of that search's steps, which then
+// passes over both. False where that does not hold (no try is made where it does not hold for
+// `start`); the tries stay in the residual.
 bool SettleNear(Residual& residual, double start, double slope, double scratch, double& phi)
 {
     constexpr double low = EdgeAngle;

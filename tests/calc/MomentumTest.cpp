@@ -238,7 +238,8 @@ TEST(Momentum, StationSearchEndsUnprovedOnlyOnASteadySecant)
 // steps, the 500 RPM trial and speeds about the operating point at each), through stalled
 // stations on the stand, the ends of the polars and the air turning the propeller. Where a
 // station has a second balance close by (the start-up planform's at 42 % has two 0.0018 rad
-// apart, either side of the end of its polar near 9 km/h), it must take the one that search takes.
+// apart, either side of the end of its polar, at a few km/h), it must take the one that search
+// takes.
 TEST(Momentum, StartsFromEarlierBalancesFindTheBalancesOfTheSearchFromScratch)
 {
     const struct {
