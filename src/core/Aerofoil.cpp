@@ -19,6 +19,8 @@ constexpr double ToRadians = std::numbers::pi / 180;
 // Beyond the measured angles the drag grows with the sine of the angle as a flat plate's, to this
 // at right angles to the flow.
 constexpr double BroadsideDrag = 1.2185;
+// [deg]: the closed formulas hold the angle of attack within this.
+constexpr double ClampAngle = 80;
 // [deg] below the first row of a polar, where StationPolar::LiftRisesBetween trusts the closed
 // formulas.
 constexpr double FarBelowPolar = 10;
@@ -116,7 +118,7 @@ void FoilCoefficients(FoilWorkArea& work, int Section, int Reynolds, double Alph
 
     // Beyond the measured angles: the lift decays from the polar's end value, the drag grows
     // with the sine of the angle as for a flat plate.
-    const double a = std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    const double a = std::clamp(Alpha, -ClampAngle, ClampAngle) * ToRadians;
     if (a < 0)
         LiftCoeff = m[0].Lift * std::exp(1 - std::sin(a) / std::sin(m[0].Alpha * ToRadians));
     else
@@ -199,7 +201,7 @@ double BeyondDrag(double sinA)
 
 double ClampedRadians(double Alpha)
 {
-    return std::clamp(Alpha, -80.0, 80.0) * ToRadians;
+    return std::clamp(Alpha, -ClampAngle, ClampAngle) * ToRadians;
 }
 
 // The lookup beyond the measured angles from the end rows' lift and the sines of their angles:
@@ -372,7 +374,7 @@ bool StationPolar::LiftRisesBetween(double fromAlpha, double toAlpha) const
     // 1.2 million integrations along random paths; within ten degrees of the first row, and
     // above the last, some were.
     if (toAlpha < a[0] - FarBelowPolar)
-        return ascending_ && fromAlpha > -80;
+        return ascending_ && fromAlpha > -ClampAngle;
     return ascending_ && upper_->RiseFirst < upper_->RiseLast &&
            a[upper_->RiseFirst] <= fromAlpha && toAlpha <= a[upper_->RiseLast];
 }
@@ -392,7 +394,7 @@ void StationPolar::Coefficients(double Alpha, double SinAlpha, double& LiftCoeff
 
     // Only the end on the angle's side is needed; its sine is kept for the station's next lookup.
     const double clamped = ClampedRadians(Alpha);
-    const double sinA = std::abs(Alpha) <= 80 ? SinAlpha : std::sin(clamped);
+    const double sinA = std::abs(Alpha) <= ClampAngle ? SinAlpha : std::sin(clamped);
     if (clamped < 0) {
         if (std::isnan(sinFirst_))
             sinFirst_ = std::sin(a[0] * ToRadians);

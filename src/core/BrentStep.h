@@ -47,6 +47,14 @@ inline double BrentStep(double a, double fa, double b, double fb, double c, doub
     return std::abs(d) > tol ? d : std::copysign(tol, half);
 }
 
+// Whether two slopes of a function agree well enough to trust a secant: the same sign, neither
+// more than twice the other.
+inline bool SlopesAgree(double slope, double before)
+{
+    return slope * before > 0 && std::abs(slope) <= 2 * std::abs(before) &&
+           std::abs(before) <= 2 * std::abs(slope);
+}
+
 // Whether the newest of three tries (x0 the oldest, NaN when there is none) lies within tol of
 // the root, the last two being on either side of it and within 20000 tol of each other: the
 // secant through those two puts the root within a quarter of tol of the newest, and its slope is
@@ -62,9 +70,7 @@ inline bool ClosedFromBothSides(double x0, double f0, double x1, double f1, doub
         return false;
     const double slope = (f2 - f1) / (x2 - x1);
     const double slopeBefore = (f1 - f0) / (x1 - x0);
-    return std::abs(f2) <= 0.25 * tol * std::abs(slope) && slope * slopeBefore > 0 &&
-           std::abs(slope) <= 2 * std::abs(slopeBefore) &&
-           std::abs(slopeBefore) <= 2 * std::abs(slope);
+    return std::abs(f2) <= 0.25 * tol * std::abs(slope) && SlopesAgree(slope, slopeBefore);
 }
 
 } // namespace skyvane

@@ -461,7 +461,7 @@ bool SettleNear(Residual& residual, double start, double slope, double scratch, 
             return false;
         const double f1 = residual(x1);
         const double m = (f1 - f0) / (x1 - x0);
-        if (!(m > 0 && m <= 2 * m0 && m0 <= 2 * m))
+        if (!SlopesAgree(m, m0)) // m0 > 0, so m rises too
             return false;
         closed = std::abs(f1) <= 0.25 * AngleTolerance * m;
         x0 = x1;

@@ -94,9 +94,13 @@ struct SolveSetup {
     const ItemWanted* Wanted = nullptr;
     // What the caller allows the search: it raises SearchStopped once the budget says so.
     WorkBudget* Budget = nullptr;
-    // Where the momentum model's integrations of the samples before balanced, in a sweep's run;
-    // a solve alone starts with its own.
+    // What a sweep's run knows of the samples before, for the momentum model's search: where
+    // their integrations balanced each blade station (a solve alone starts with its own), where
+    // they put the motor's speed at this sample (0: nowhere), and where this sample's balance is
+    // to be told (MomentumSearch's Conclude).
     MomentumMemory* Memory = nullptr;
+    double ExpectedRpm = 0;
+    double* BalanceRpm = nullptr;
 };
 
 // What a search leaves: the motor and the propeller of its last step, the outcome.
@@ -196,10 +200,9 @@ bool MarchingSolve(Model& m, const SolveSetup& setup, WorkingCoefficients& worki
 // search's.
 class MomentumSearch {
   public:
-    // expectedRpm: the motor's speed where the balance is expected, 0 for none.
     MomentumSearch(Model& m, const SolveSetup& setup, double airSpeed,
-                   std::vector<SolveStep>* trace, double expectedRpm = 0)
-        : m_(m), setup_(setup), airSpeed_(airSpeed), trace_(trace), expectedRpm_(expectedRpm)
+                   std::vector<SolveStep>* trace)
+        : m_(m), setup_(setup), airSpeed_(airSpeed), trace_(trace)
     {
     }
 
@@ -402,11 +405,12 @@ class MomentumSearch {
     Look LookShortOfGuess(const Trial& low, double guess)
     {
         Look look;
-        if (!(expectedRpm_ > low.Rpm + Resolution && expectedRpm_ < guess))
+        const double expectedRpm = setup_.ExpectedRpm;
+        if (!(expectedRpm > low.Rpm + Resolution && expectedRpm < guess))
             return look;
         look.Tried = true;
         Trial expected;
-        look.GaveUp = !TryAt(expectedRpm_, expected);
+        look.GaveUp = !TryAt(expectedRpm, expected);
         if (look.GaveUp || Stops(expected, low, look) || !(expected.Slope < 0))
             return look;
         const double newton = expected.Rpm - expected.Spare / expected.Slope;
@@ -535,50 +539,39 @@ class MomentumSearch {
         return (x - b) * (x - c) < 0 && std::abs(x - b) > tol;
     }
 
-    bool Conclude(const Trial& t, SolveCode code, OperatingPoint& out)
+    bool Conclude(const Trial& t, SolveCode code, OperatingPoint& out) const
     {
         skyvane::Conclude(t.Motor, t.N, t.Propeller, code, airSpeed_, out);
-        // Newton's step from a matched trial puts the balance closer than the band the match
-        // allows: the next samples of a sweep expect theirs from it.
-        balanceRpm_ = 0;
-        if (code == SolveCode::Matched) {
+        // Where the search put the balance [RPM] once it matched, 0 otherwise: Newton's step
+        // from a matched trial puts it closer than the band the match allows, and the next
+        // samples of a sweep expect theirs from it.
+        if (setup_.BalanceRpm) {
             const double step = t.Slope < 0 ? -t.Spare / t.Slope : 0;
-            balanceRpm_ = t.Rpm + (std::abs(step) <= BalanceStepLimit ? step : 0);
+            *setup_.BalanceRpm = code == SolveCode::Matched
+                                     ? t.Rpm + (std::abs(step) <= BalanceStepLimit ? step : 0)
+                                     : 0;
         }
         return true;
     }
 
-  public:
-    // Where the search put the balance [RPM] once it matched, 0 otherwise.
-    double BalanceRpm() const { return balanceRpm_; }
-
-  private:
     static constexpr double BalanceStepLimit = 100; // [RPM]
 
     Model& m_;
     const SolveSetup& setup_;
     double airSpeed_;
     std::vector<SolveStep>* trace_;
-    double expectedRpm_;
     int trials_ = 0;
     MomentumMemory memory_; // where the setup brings none
-    double balanceRpm_ = 0;
 };
 
 // The search; false when it gave up. The working coefficients of the classic integrations go to
 // `working`; the momentum model leaves the record's alone.
-// expectedRpm: where the momentum model's balance is expected (MomentumSearch), 0 for nowhere.
 bool Solve(Model& m, const SolveSetup& setup, WorkingCoefficients& working, double AirSpeed,
-           OperatingPoint& out, std::vector<SolveStep>* trace, double expectedRpm = 0,
-           double* balanceRpm = nullptr)
+           OperatingPoint& out, std::vector<SolveStep>* trace)
 {
     if (setup.Classic)
         return MarchingSolve(m, setup, working, AirSpeed, out, trace);
-    MomentumSearch search(m, setup, AirSpeed, trace, expectedRpm);
-    const bool solved = search.Solve(out);
-    if (balanceRpm)
-        *balanceRpm = search.BalanceRpm();
-    return solved;
+    return MomentumSearch(m, setup, AirSpeed, trace).Solve(out);
 }
 
 // The propeller made ready for a solve or a sweep by the record's model.
@@ -620,7 +613,7 @@ struct SweepSlot {
     bool Solved = false;
     bool Cancelled = false; // by the budget, before the sample was solved
     std::exception_ptr Fault;
-    double BalanceRpm = 0; // the momentum search's (MomentumSearch::BalanceRpm)
+    double BalanceRpm = 0; // where the momentum search put the balance (SolveSetup)
 };
 
 // Where the samples of the run before sample k put the motor's speed at k (0: nowhere): the line
@@ -708,10 +701,11 @@ void SweepAirSpeed(Model& m, Sweep& sweep, const SweepProgress& progress, int th
             lastWorked[static_cast<std::size_t>(item)] = k;
             SolveSetup setup = prepared.Setup(&wanted, budget);
             setup.Memory = &memory;
+            setup.ExpectedRpm = ExpectedRpm(slots, first, k);
+            setup.BalanceRpm = &slot.BalanceRpm;
             try {
                 slot.Solved = Solve(own[static_cast<std::size_t>(thread)], setup, slot.Working,
-                                    SweepAirSpeedAt(k), slot.Sample, nullptr,
-                                    ExpectedRpm(slots, first, k), &slot.BalanceRpm);
+                                    SweepAirSpeedAt(k), slot.Sample, nullptr);
             } catch (const SearchStopped& stopped) {
                 if (stopped.Reason != SearchStopped::Why::Cancelled)
                     slot.Fault = std::current_exception();

@@ -261,16 +261,25 @@ TEST(Momentum, StartsFromEarlierBalancesFindTheBalancesOfTheSearchFromScratch)
                  [](PropellerSetup& s) { s.Inputs.DiameterMm = 254; }),
          60, 110},
     };
+    // The integration from the memory's balances (it keeps its own there) and a fresh one.
+    struct Pair {
+        PropellerFigures started, fresh;
+    };
+    const auto integrate = [](const MomentumPropeller& prepared, MomentumMemory& memory, double n,
+                              double airSpeed) {
+        Pair p;
+        double slope = 0;
+        MomentumPerformance(prepared, n, airSpeed, p.started, &slope, &memory);
+        MomentumPerformance(prepared, n, airSpeed, p.fresh);
+        return p;
+    };
     for (const auto& c : cases) {
         const MomentumPropeller prepared = PrepareMomentum(c.propeller);
         MomentumMemory memory;
         for (double airSpeed = 0; airSpeed < 25; airSpeed += 10 / 36.0) {
             for (const double n : {500 / 60.0, c.lowest, 0.5 * (c.lowest + c.highest), c.highest,
                                    c.highest - 0.01}) {
-                PropellerFigures started, fresh;
-                double slope = 0;
-                MomentumPerformance(prepared, n, airSpeed, started, &slope, &memory);
-                MomentumPerformance(prepared, n, airSpeed, fresh);
+                const auto [started, fresh] = integrate(prepared, memory, n, airSpeed);
                 ASSERT_TRUE(WithinStationTolerance(fresh.Thrust, started.Thrust))
                     << c.name << " at " << n << " rev/s, " << airSpeed << " m/s";
                 ASSERT_TRUE(WithinStationTolerance(fresh.Torque, started.Torque))
@@ -296,10 +305,7 @@ TEST(Momentum, StartsFromEarlierBalancesFindTheBalancesOfTheSearchFromScratch)
     MomentumMemory memory;
     for (int step = 0; step <= 140; ++step) {
         const double n = 102 - 0.05 * step;
-        PropellerFigures started, fresh;
-        double slope = 0;
-        MomentumPerformance(prepared, n, 1.8081161253267899, started, &slope, &memory);
-        MomentumPerformance(prepared, n, 1.8081161253267899, fresh);
+        const auto [started, fresh] = integrate(prepared, memory, n, 1.8081161253267899);
         ASSERT_TRUE(WithinStationTolerance(fresh.Thrust, started.Thrust)) << n << " rev/s";
     }
 }
